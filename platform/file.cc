@@ -1,0 +1,383 @@
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace tw {
+namespace {
+
+[[noreturn]] void Fail(const char* where, int line, int err, bool writing,
+                       const std::string& path) {
+  ThrowDosError(DosCodeFromErrno(err, writing), where, line,
+                path + ": " + std::strerror(err));
+}
+
+int Flags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead: return O_RDONLY;
+    case OpenMode::kReadWrite: return O_RDWR;
+    case OpenMode::kCreate: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case OpenMode::kAppend: return O_WRONLY | O_CREAT | O_APPEND;
+  }
+  return O_RDONLY;
+}
+
+mode_t CurrentUmask() {
+  mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+std::pair<std::string, std::string> SplitDirPattern(std::string_view p) {
+  size_t cut = p.find_last_of("\\/");
+  if (cut == std::string_view::npos) return {std::string(), std::string(p)};
+  return {std::string(p.substr(0, cut + 1)), std::string(p.substr(cut + 1))};
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
+  other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    host_path_ = std::move(other.host_path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<File> File::TryOpen(std::string_view path, OpenMode mode, int* error) {
+  std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = DosCodeFromErrno(errno, false);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = 5;
+    return std::nullopt;
+  }
+  if (error) *error = 0;
+  return File(fd, std::move(host));
+}
+
+File File::Open(std::string_view path, OpenMode mode) {
+  std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(__func__, __LINE__, errno, mode != OpenMode::kRead, host);
+  return File(fd, std::move(host));
+}
+
+size_t File::Read(void* buf, size_t n) {
+  size_t done = 0;
+  char* p = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::read(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(__func__, __LINE__, errno, false, host_path_);
+    }
+    if (r == 0) break;
+    done += size_t(r);
+  }
+  return done;
+}
+
+void File::ReadExact(void* buf, size_t n) {
+  if (Read(buf, n) != n) ThrowDosError(100, __func__, __LINE__, host_path_ + ": short read");
+}
+
+size_t File::ReadAt(uint64_t offset, void* buf, size_t n) {
+  size_t done = 0;
+  char* p = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::pread(fd_, p + done, n - done, off_t(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(__func__, __LINE__, errno, false, host_path_);
+    }
+    if (r == 0) break;
+    done += size_t(r);
+  }
+  return done;
+}
+
+void File::Write(const void* buf, size_t n) {
+  size_t done = 0;
+  const char* p = static_cast<const char*>(buf);
+  while (done < n) {
+    ssize_t r = ::write(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(__func__, __LINE__, errno, true, host_path_);
+    }
+    done += size_t(r);
+  }
+}
+
+void File::WriteAt(uint64_t offset, const void* buf, size_t n) {
+  size_t done = 0;
+  const char* p = static_cast<const char*>(buf);
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, p + done, n - done, off_t(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(__func__, __LINE__, errno, true, host_path_);
+    }
+    done += size_t(r);
+  }
+}
+
+void File::Seek(uint64_t offset) {
+  if (::lseek(fd_, off_t(offset), SEEK_SET) < 0) Fail(__func__, __LINE__, errno, false, host_path_);
+}
+
+uint64_t File::Tell() const {
+  off_t r = ::lseek(fd_, 0, SEEK_CUR);
+  if (r < 0) Fail(__func__, __LINE__, errno, false, host_path_);
+  return uint64_t(r);
+}
+
+uint64_t File::Size() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) Fail(__func__, __LINE__, errno, false, host_path_);
+  return uint64_t(st.st_size);
+}
+
+void File::Truncate(uint64_t size) {
+  if (::ftruncate(fd_, off_t(size)) != 0) Fail(__func__, __LINE__, errno, true, host_path_);
+}
+
+void File::Sync() {
+  if (::fsync(fd_) != 0 && errno != EINVAL) Fail(__func__, __LINE__, errno, true, host_path_);
+}
+
+void File::Lock() {
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) Fail(__func__, __LINE__, errno, false, host_path_);
+  }
+}
+
+void File::Unlock() { ::flock(fd_, LOCK_UN); }
+
+void File::Close() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) Fail(__func__, __LINE__, errno, true, host_path_);
+}
+
+std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs) {
+  auto [dir, pat] = SplitDirPattern(pattern);
+  std::string host_dir = HostPath(dir);
+  if (host_dir.empty()) host_dir = ".";
+  std::vector<DirEntry> out;
+  DIR* d = ::opendir(host_dir.c_str());
+  if (d == nullptr) return out;
+  if (host_dir.back() != '/') host_dir.push_back('/');
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!MatchDosPattern(name, pat)) continue;
+    DirEntry de;
+    de.name = std::string(name);
+    de.host_path = host_dir + de.name;
+    struct stat st;
+    if (::stat(de.host_path.c_str(), &st) != 0) continue;
+    de.is_dir = S_ISDIR(st.st_mode);
+    if (de.is_dir ? !dirs : !S_ISREG(st.st_mode)) continue;
+    de.size = uint64_t(st.st_size);
+    de.mtime = int64_t(st.st_mtime);
+    de.read_only = (st.st_mode & S_IWUSR) == 0;
+    out.push_back(std::move(de));
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+std::optional<DirEntry> StatPath(std::string_view path) {
+  std::string host = HostPath(path);
+  struct stat st;
+  if (::stat(host.empty() ? "." : host.c_str(), &st) != 0) return std::nullopt;
+  DirEntry de;
+  size_t cut = host.find_last_of('/', host.size() > 1 ? host.size() - 2 : 0);
+  de.name = cut == std::string::npos ? host : host.substr(cut + 1);
+  if (!de.name.empty() && de.name.back() == '/') de.name.pop_back();
+  de.host_path = host;
+  de.is_dir = S_ISDIR(st.st_mode);
+  de.size = uint64_t(st.st_size);
+  de.mtime = int64_t(st.st_mtime);
+  de.read_only = (st.st_mode & S_IWUSR) == 0;
+  return de;
+}
+
+bool FileExists(std::string_view path) {
+  if (path.empty()) return false;
+  std::string host = HostPath(path);
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+  std::string host = HostPath(path);
+  struct stat st;
+  return ::stat(host.empty() ? "." : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int MakeDirectory(std::string_view path) {
+  std::string host = HostPath(path);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return ::mkdir(host.c_str(), 0777) == 0 ? 0 : DosCodeFromErrno(errno, true);
+}
+
+int RemoveFile(std::string_view path) {
+  std::string host = HostPath(path);
+  return ::unlink(host.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
+}
+
+int RemoveDirectory(std::string_view path) {
+  std::string host = HostPath(path);
+  return ::rmdir(host.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
+}
+
+int RenamePath(std::string_view from, std::string_view to) {
+  std::string a = HostPath(from), b = HostPath(to);
+  return ::rename(a.c_str(), b.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
+}
+
+int SetReadOnly(std::string_view path, bool read_only) {
+  std::string host = HostPath(path);
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return DosCodeFromErrno(errno, false);
+  mode_t m = st.st_mode & 07777;
+  m = read_only ? (m & ~mode_t(0222)) : (m | S_IWUSR);
+  return ::chmod(host.c_str(), m) == 0 ? 0 : DosCodeFromErrno(errno, true);
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path) {
+  auto f = File::TryOpen(path, OpenMode::kRead);
+  if (!f) return std::nullopt;
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    size_t n = f->Read(buf, sizeof buf);
+    data.append(buf, n);
+    if (n < sizeof buf) break;
+  }
+  return data;
+}
+
+void WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  std::string host = HostPath(path);
+  std::string tmp = host + ".XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) Fail(__func__, __LINE__, errno, true, tmp);
+  File f = File::FromDescriptor(fd, tmp);
+  try {
+    // Keep the permissions of the file being replaced.
+    struct stat st;
+    mode_t mode = 0666 & ~CurrentUmask();
+    if (::stat(host.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    ::fchmod(f.fd(), mode);
+    f.Write(bytes);
+    f.Sync();
+    f.Close();
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  if (::rename(tmp.c_str(), host.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    Fail(__func__, __LINE__, err, true, host);
+  }
+}
+
+int AppendToFile(std::string_view path, std::string_view bytes) {
+  std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return DosCodeFromErrno(errno, true);
+  ssize_t r = ::write(fd, bytes.data(), bytes.size());
+  int err = errno;
+  ::close(fd);
+  if (r < 0) return DosCodeFromErrno(err, true);
+  if (size_t(r) != bytes.size()) return 101;
+  return 0;
+}
+
+uint64_t FreeDiskSpace(std::string_view path) {
+  std::string host = HostPath(path);
+  struct statvfs s;
+  if (::statvfs(host.empty() ? "." : host.c_str(), &s) != 0) return 0;
+  return uint64_t(s.f_bavail) * s.f_frsize;
+}
+
+std::string CurrentHostDirectory() {
+  std::string buf(4096, '\0');
+  if (::getcwd(buf.data(), buf.size()) == nullptr) return "/";
+  buf.resize(std::strlen(buf.c_str()));
+  if (buf.back() != '/') buf.push_back('/');
+  return buf;
+}
+
+int ChangeDirectory(std::string_view path) {
+  std::string host = HostPath(path);
+  return ::chdir(host.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, false);
+}
+
+std::string ProgramFilePath() {
+  std::string buf(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  buf.resize(size_t(n));
+  return buf;
+}
+
+std::optional<std::string> GetEnv(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return std::nullopt;
+  return std::string(v);
+}
+
+TempDirectory::TempDirectory(std::string_view prefix) {
+  std::string base = "/tmp";
+  if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t) base = t;
+  std::string tmpl = base + "/" + std::string(prefix) + "-XXXXXX";
+  if (::mkdtemp(tmpl.data()) == nullptr) Fail(__func__, __LINE__, errno, true, tmpl);
+  path_ = tmpl + "/";
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace tw
