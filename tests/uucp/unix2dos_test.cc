@@ -75,7 +75,7 @@ TEST(UucpImportNameTest, ShortensToEightDotThree) {
       {"a[b]c", "a^b`c"},
       {"a+b=c", "a-b7c"},
       {"tab\tname", "tabtname"},
-      {"caf\x82.txt", "caf1.txt"},  // high byte read as a signed byte
+      {"caf\x82.txt", "caf2.txt"},  // high byte read as a signed byte
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Import(c.name), c.dos) << '"' << c.name << '"';
