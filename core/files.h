@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"  // DirectoryExists, FileExists
+
 namespace tw {
 
 std::string AddBackslash(std::string_view path);
@@ -22,7 +24,6 @@ std::string SetFileName(std::string_view name, char c);
 // directory + 8 characters + extension, naming no existing file. Kind 1
 // takes the characters from the clock, otherwise from RandomHex8.
 std::string UniqueFileName(int kind, std::string_view extension, std::string_view directory);
-bool DirectoryExists(std::string_view path);
 bool MakeDirectoryPath(std::string_view path);
 bool FilesExist(std::string_view list, bool use_path);
 uint64_t FileSize(std::string_view path);
