@@ -1,0 +1,7 @@
+#include "tools/commands.h"
+
+namespace tw {
+
+void DumpCommand(ToolsContext& /*ctx*/) { NotAvailableYet("DUMP"); }
+
+}  // namespace tw

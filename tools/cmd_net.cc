@@ -1,0 +1,7 @@
+#include "tools/commands.h"
+
+namespace tw {
+
+void NetCommand(ToolsContext& /*ctx*/) { NotAvailableYet("NET"); }
+
+}  // namespace tw

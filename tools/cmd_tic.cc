@@ -1,0 +1,7 @@
+#include "tools/commands.h"
+
+namespace tw {
+
+void TicCommand(ToolsContext& /*ctx*/) { NotAvailableYet("TIC"); }
+
+}  // namespace tw
