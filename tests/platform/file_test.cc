@@ -1,0 +1,82 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos_error.h"
+
+namespace tw {
+namespace {
+
+TEST(FileTest, CreateNewRefusesAnExistingFile) {
+  TempDirectory dir;
+  std::string p = dir.path() + "1.MSG";
+  File::Open(p, OpenMode::kCreateNew).Write("a");
+  int err = 0;
+  EXPECT_FALSE(File::TryOpen(p, OpenMode::kCreateNew, &err));
+  EXPECT_EQ(err, 80);
+  EXPECT_EQ(*ReadWholeFile(p), "a");
+}
+
+TEST(FileTest, OpenErrorsCarryDosCodes) {
+  TempDirectory dir;
+  try {
+    File::Open(dir.path() + "missing", OpenMode::kRead);
+    FAIL() << "no error";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), 2);
+    EXPECT_FALSE(e.Location().empty());
+  }
+  int err = 0;
+  EXPECT_FALSE(File::TryOpen(dir.path() + "no/such/dir/x", OpenMode::kCreate, &err));
+  EXPECT_NE(err, 0);
+}
+
+TEST(FileTest, AtomicWriteReplacesWholeAndKeepsOldOnFailure) {
+  TempDirectory dir;
+  std::string p = dir.path() + "TW.CFG";
+  WriteFileAtomic(p, "old");
+  WriteFileAtomic(p, "new contents");
+  EXPECT_EQ(*ReadWholeFile(p), "new contents");
+  // A target inside a missing directory fails without touching anything.
+  EXPECT_THROW(WriteFileAtomic(dir.path() + "gone/TW.CFG", "x"), DosError);
+  EXPECT_EQ(*ReadWholeFile(p), "new contents");
+  // No temporary file is left behind.
+  EXPECT_EQ(FindFiles(dir.path() + "*").size(), 1u);
+}
+
+TEST(FileTest, AppendWritesWholeEntries) {
+  TempDirectory dir;
+  std::string p = dir.path() + "TW.ERR";
+  EXPECT_EQ(AppendToFile(p, "one\r\n"), 0);
+  EXPECT_EQ(AppendToFile(p, "two\r\n"), 0);
+  EXPECT_EQ(*ReadWholeFile(p), "one\r\ntwo\r\n");
+}
+
+TEST(FileTest, FindFilesMatchesOrdinaryFilesOnly) {
+  TempDirectory dir;
+  for (const char* n : {"1.MSG", "7.msg", "NOTES.TXT"}) std::ofstream(dir.path() + n) << n;
+  std::filesystem::create_directory(dir.path() + "SUB.MSG");
+  auto found = FindFiles(dir.path() + "*.MSG");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].name, "1.MSG");
+  EXPECT_EQ(found[1].name, "7.msg");
+  EXPECT_EQ(FindFiles(dir.path() + "*.MSG", true).size(), 3u);
+}
+
+TEST(FileTest, ReadOnlyFilesOpenForReading) {
+  TempDirectory dir;
+  std::string p = dir.path() + "RO.DAT";
+  std::ofstream(p) << "data";
+  ASSERT_EQ(SetReadOnly(p, true), 0);
+  auto f = File::TryOpen(p, OpenMode::kRead);
+  ASSERT_TRUE(f);
+  char buf[4];
+  EXPECT_EQ(f->Read(buf, 4), 4u);
+}
+
+}  // namespace
+}  // namespace tw
