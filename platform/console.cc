@@ -154,6 +154,8 @@ void StreamRenderer::Flush(const Screen& s) {
 
 void StreamRenderer::Finish(Screen& s) {
   EmitThrough(s, Screen::kHeight);
+  // Output may go on after this (a second report); it starts at the cursor.
+  next_row_ = s.cursor_y();
   if (mode_ == ConsoleMode::kTerminal) {
     Out("\x1b[0m");
     if (cursor_hidden_) Out("\x1b[?25h");
