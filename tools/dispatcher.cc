@@ -65,6 +65,7 @@ void ReportMissingConfig(const std::string& program_path) {
   if (auto tw = GetEnv("TW"); tw && !tw->empty()) places += ", " + HostPath(AddBackslash(*tw));
   std::string dir = program_path.substr(0, program_path.rfind('/') + 1);
   places += ", " + dir;
+  Out().Finish();  // what the banner drew comes first
   std::fprintf(stderr,
                "twtools: no usable TW.CFG (%zu bytes) found in %s; nothing to do.\n",
                TConfig::kEncodedLength, places.c_str());

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# twtools start-up and dispatch, run as a sysop would: real binary, temporary tree.
+set -euo pipefail
+BIN=${TW_BIN_DIR:?}
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+unset TW
+export TW_CONSOLE=plain
+fail() { echo "FAIL: $*"; exit 1; }
+expect() {  # expect "text" file
+  grep -qF -- "$1" "$2" || { echo "--- output:"; cat "$2"; fail "missing: $1"; }
+}
+
+mkdir -p "$T/cwd" "$T/cfgdir"
+cd "$T/cwd"
+
+# No TW.CFG anywhere: banner only, exit 0, one line on stderr naming the places.
+"$BIN/twtools" COMPILE -N1 >out 2>err || fail "exit code $?"
+expect "Tidewire 0.24" out
+[ "$(grep -c . out)" -eq 2 ] || fail "more than the banner was printed"
+expect "no usable TW.CFG" err
+expect "$T/cwd/" err
+
+# A TW.CFG of the wrong size counts as missing.
+head -c 16678 /dev/zero > TW.CFG
+"$BIN/twtools" >out 2>err
+expect "no usable TW.CFG" err
+rm TW.CFG
+
+# TW names the directory (without a trailing slash).
+head -c 16679 /dev/zero > "$T/cfgdir/TW.CFG"
+TW="$T/cfgdir" "$BIN/twtools" >out 2>err
+[ ! -s err ] || fail "unexpected stderr: $(cat err)"
+expect " Syntax: TWTOOLS FUNCTION <switches>" out
+expect "COMPILE- Compiles Primary and Secondary Nodelists" out
+expect "Tidewire 0.24 -" out
+
+# Help pages per function, and words compared without regard to case.
+export TW="$T/cfgdir"
+for cmd in "COMPILE" "compile ?" "COMPILE /?" "Compile -?"; do
+  "$BIN/twtools" $cmd >out
+  expect " Compiling Nodelists: TWTOOLS COMPILE -N1 -N2" out
+done
+"$BIN/twtools" TIC >out;    expect " Syntax: TWTOOLS TIC NOTIFY/HELP <nodes>" out
+"$BIN/twtools" DUMP >out;   expect " Syntax: TWTOOLS DUMP -N1 -N2 -U[IDs] <L>" out
+"$BIN/twtools" RAUSER >out; expect " Syntax: TWTOOLS RAUSER DestFile NodeFrom Subject UsersDir" out
+"$BIN/twtools" MAINT >out;  expect " Syntax: TWTOOLS FUNCTION <switches>" out
+
+# NET pages its help; with no terminal to wait on, it goes straight on.
+"$BIN/twtools" NET </dev/null >out
+expect " Syntax: TWTOOLS NET -B[nodeFrom] -O[userFrom] -D[userTo] -N[nodeTo]" out
+expect "Any key to continue or ESC to exit" out
+[ "$(grep -c 'Any key to continue' out)" -eq 1 ] || fail "NET help should pause exactly once"
+
+# Piped output carries no escape codes.
+if grep -q $'\x1b' out; then fail "escape codes in piped output"; fi
+
+# The current directory's TW.CFG wins over $TW.
+head -c 16679 /dev/zero > TW.CFG
+"$BIN/twtools" >out 2>err
+[ ! -s err ] || fail "unexpected stderr"
+echo "dispatcher e2e: all passed"
