@@ -53,12 +53,12 @@ void StreamRenderer::Out(const std::string& text) {
 }
 
 std::string StreamRenderer::RenderRow(const Screen& s, int row) const {
-  // Trailing blanks on a black background are dropped.
+  // Trailing blanks are dropped, whatever their colour: a line stream has
+  // no screen background to fill.
   int last = Screen::kWidth;
   while (last >= 1) {
     const Cell& c = s.At(last, row);
-    bool blank = c.ch == ' ' || c.ch == 0;
-    if (!blank || (mode_ == ConsoleMode::kTerminal && (c.attr & 0x70) != 0)) break;
+    if (c.ch != ' ' && c.ch != 0) break;
     --last;
   }
   std::string out;
