@@ -1,0 +1,278 @@
+#include "faxlog/faxlog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <ostream>
+
+#include "platform/clock.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+
+namespace tw::faxlog {
+namespace {
+
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  return a == std::string_view::npos ? std::string_view() : s.substr(a);
+}
+
+std::string_view Trim(std::string_view s) {
+  s = TrimLeft(s);
+  size_t b = s.find_last_not_of(' ');
+  return b == std::string_view::npos ? std::string_view() : s.substr(0, b + 1);
+}
+
+std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
+
+std::string Pad(std::string_view s, size_t n) {
+  std::string r = Cut(s, n);
+  r.resize(n, ' ');
+  return r;
+}
+
+std::string TwoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+  return buf;
+}
+
+// A fixed-width text of a record: control bytes (zero padding, stray line
+// ends) become blanks so that the result stays one line of its width.
+std::string RecordText(const uint8_t* record, size_t offset, size_t size) {
+  std::string s(reinterpret_cast<const char*>(record + offset), size);
+  for (char& c : s)
+    if (uint8_t(c) < 32) c = ' ';
+  return s;
+}
+
+// The first line of a text file (a DOS path), without its end.
+std::optional<std::string> FirstLine(const std::string& path) {
+  std::optional<std::string> data = ReadWholeFile(path);
+  if (!data) return std::nullopt;
+  size_t end = data->find_first_of("\r\n\x1a");
+  return data->substr(0, end);
+}
+
+std::string DirectoryOfProgram() {
+  std::string exe = ProgramFilePath();
+  size_t cut = exe.find_last_of('/');
+  return cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
+}
+
+// Appends the line to an existing fax control file; false when the file
+// cannot be opened or written.
+bool AppendToControlFile(const std::string& name, const std::string& line, std::ostream& out) {
+  int error = 0;
+  std::optional<File> f;
+  if (!name.empty()) f = File::TryOpen(name, OpenMode::kReadWrite, &error);
+  if (!f) {
+    out << "Fax result not recorded: cannot open " << name << " (DOS error " << error << ")\n";
+    return false;
+  }
+  try {
+    f->Seek(f->Size());
+    f->Write(line + "\r\n");
+    f->Close();
+  } catch (const DosError& e) {
+    out << "Fax result not recorded: cannot write " << name << " (DOS error " << e.code()
+        << ")\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const ConverterInfo& Info(Kind kind) {
+  static const ConverterInfo kBg{"BGFAX2TW", "BGFAX2TW.CTL", "BGFAX.LOG", true};
+  static const ConverterInfo kBit{"BITFX2TW", "BITFX2TW.CTL", "BITFAXTX.LOG", false};
+  return kind == Kind::kBgFax ? kBg : kBit;
+}
+
+void TFaxLogEntry::Encode(uint8_t* out) const {
+  std::memset(out, 0, kEncodedLength);
+  size_t n = stamp.size() < 255 ? stamp.size() : 255;
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, stamp.data(), n);
+}
+
+TFaxLogEntry TFaxLogEntry::Decode(const uint8_t* p, size_t n) {
+  TFaxLogEntry e;
+  if (n == 0) return e;
+  size_t len = p[0];
+  if (len > n - 1) len = n - 1;
+  e.stamp.assign(reinterpret_cast<const char*>(p + 1), len);
+  return e;
+}
+
+std::string LogStamp(int64_t mtime) {
+  std::time_t t = std::time_t(mtime);
+  std::tm lt{};
+  if (std::tm* p = std::localtime(&t)) lt = *p;
+  return TwoDigits(lt.tm_mon + 1) + "-" + TwoDigits(lt.tm_mday) + "-" + TwoDigits(lt.tm_year) +
+         " " + TwoDigits(lt.tm_hour) + ":" + TwoDigits(lt.tm_min) + ":" +
+         TwoDigits(lt.tm_sec & ~1);
+}
+
+std::string FaxResult::Line() const {
+  return date_time + " " + field20 + " " + fax_file + " " + field4 + " " + field5 + " " + status;
+}
+
+std::string LastTextLine(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
+  std::string_view last;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    last = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size())
+      pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+  }
+  return std::string(last);
+}
+
+FaxResult ParseBgfaxLine(std::string_view line, int year) {
+  std::string_view rest = Trim(line);
+  // The next field up to a blank; nothing (and nothing consumed) when no
+  // blank follows.
+  auto take = [&rest]() -> std::string_view {
+    size_t blank = rest.find(' ');
+    if (blank == std::string_view::npos) return {};
+    std::string_view field = rest.substr(0, blank);
+    rest = TrimLeft(rest.substr(blank + 1));
+    return field;
+  };
+  std::string date = Cut(take(), 5);
+  std::string time = Cut(take(), 5);
+  std::string field3 = Cut(take(), 5);
+  take();
+  take();
+  std::string name = Cut(take(), 12);
+  std::string field7 = Cut(take(), 20);
+  std::string field8 = Cut(take(), 4);
+  std::string status = Cut(rest.substr(0, rest.find(' ')), 20);
+
+  FaxResult r;
+  r.date_time = date + "-" + TwoDigits(year) + " " + time + ":00";
+  r.field20 = Pad(field7, 20);
+  r.fax_file = name;
+  r.field4 = Pad(field8, 4);
+  r.field5 = field3;
+  r.status = EqualNoCase(status, "FINISHED") ? "OK" : status;
+  return r;
+}
+
+std::string BitfaxDateTime(std::string_view field) {
+  std::string d = Pad(field, 15);
+  int month = 0;
+  for (int i = 0; i < 12; ++i)
+    if (EqualNoCase(std::string_view(d).substr(0, 3), kMonths[i])) month = i + 1;
+  return TwoDigits(month) + "-" + d.substr(4, 2) + "-" + d.substr(7, 2) + " " + d.substr(10, 5) +
+         ":00";
+}
+
+FaxResult ParseBitfaxRecord(const uint8_t* record) {
+  FaxResult r;
+  r.date_time = BitfaxDateTime(RecordText(record, 0, 15));
+  r.field20 = RecordText(record, 17, 20);
+  r.fax_file = RecordText(record, 39, 12);
+  r.field4 = RecordText(record, 53, 4);
+  r.field5 = RecordText(record, 59, 5);
+  r.status = RecordText(record, 68, 8);
+  return r;
+}
+
+void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_view program_dir,
+                  std::ostream& out) {
+  const ConverterInfo& info = Info(kind);
+  if (args.size() != 1) {
+    out << "Syntax error. Correct: " << info.program << ".EXE filename.FCX\n";
+    return;
+  }
+  std::string dir_of_program(program_dir);
+  if (!dir_of_program.empty() && dir_of_program.back() != '/' && dir_of_program.back() != '\\')
+    dir_of_program.push_back('/');
+  std::optional<std::string> work = FirstLine(dir_of_program + info.control_file);
+  if (!work) return;
+  // An empty line stands for the current directory.
+  if (info.add_backslash && !work->empty() && work->back() != '\\') work->push_back('\\');
+
+  const std::string log_name = *work + info.log_file;
+  std::optional<DirEntry> log = StatPath(log_name);
+  if (!log || log->is_dir) return;
+  const std::string stamp = LogStamp(log->mtime);
+
+  const std::string state_name = *work + kStateFile;
+  File state = File::Open(state_name, FileExists(state_name) ? OpenMode::kReadWrite
+                                                             : OpenMode::kCreate);
+  uint8_t record[TFaxLogEntry::kEncodedLength];
+  size_t got = state.ReadAt(0, record, sizeof record);
+  if (TFaxLogEntry::Decode(record, got).stamp == stamp) {
+    state.Close();
+    return;  // this log was converted already
+  }
+
+  std::optional<FaxResult> result;
+  File log_file = File::Open(log_name, OpenMode::kRead);
+  if (kind == Kind::kBgFax) {
+    std::string text;
+    char buf[65536];
+    for (;;) {
+      size_t n = log_file.Read(buf, sizeof buf);
+      text.append(buf, n);
+      if (n < sizeof buf) break;
+    }
+    result = ParseBgfaxLine(LastTextLine(text), Now().year);
+  } else {
+    uint64_t records = log_file.Size() / kBitfaxRecordLength;
+    if (records > 0) {
+      uint8_t rec[kBitfaxRecordLength];
+      log_file.Seek((records - 1) * kBitfaxRecordLength);
+      log_file.ReadExact(rec, sizeof rec);
+      result = ParseBitfaxRecord(rec);
+    }
+  }
+  log_file.Close();
+
+  // Nothing to append counts as converted; a line that could not be
+  // appended does not, so that the next run tries again.
+  if (result) {
+    std::string name = result->fax_file.substr(0, result->fax_file.find('.'));
+    std::string line = result->Line();
+    if (!name.empty() && !line.empty() && !AppendToControlFile(args[0], line, out)) {
+      state.Close();
+      return;
+    }
+  }
+  TFaxLogEntry entry{stamp};
+  entry.Encode(record);
+  state.WriteAt(0, record, sizeof record);
+  state.Close();
+}
+
+int ConverterMain(Kind kind, const std::vector<std::string>& args, std::ostream& out) {
+  try {
+    RunConverter(kind, args, DirectoryOfProgram(), out);
+  } catch (const DosError& e) {
+    out << "Runtime error " << e.code() << " at " << e.Location() << ": " << e.detail() << "\n";
+    return e.code();
+  }
+  return 0;
+}
+
+}  // namespace tw::faxlog

@@ -1,0 +1,79 @@
+#include "uue/uue_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace tw::uue {
+namespace {
+
+std::string Enc(std::string_view bytes) {
+  char out[kMaxLineChars];
+  size_t n = EncodeLine(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+  return std::string(out, n);
+}
+
+std::string Dec(std::string_view line) {
+  uint8_t out[kMaxDecodedBytes];
+  size_t n = DecodeLine(line, out);
+  return std::string(reinterpret_cast<const char*>(out), n);
+}
+
+// Reference lines from an independent encoder (grave accent for zero).
+TEST(UueCodecTest, EncodesKnownLines) {
+  struct Case {
+    std::string bytes, line;
+  } cases[] = {
+      {"Cat", "#0V%T"},
+      {"A", "!00``"},  // a partial group is padded with zero bits
+      {"AB", "\"04(`"},
+      {std::string(3, '\0'), "#````"},
+      {"", "`"},
+      {std::string("\xba\x40", 2) + std::string(35, '\0'),
+       "END" + std::string(50, '`')},  // 37 bytes that look like "end"
+  };
+  std::string ramp;
+  for (int i = 0; i < 45; ++i) ramp.push_back(char(i));
+  EXPECT_EQ(Enc(ramp), "M``$\"`P0%!@<(\"0H+#`T.#Q`1$A,4%187&!D:&QP='A\\@(2(C)\"4F)R@I*BLL");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Enc(c.bytes), c.line);
+    EXPECT_EQ(Dec(c.line), c.bytes);
+  }
+}
+
+TEST(UueCodecTest, NeverWritesABlank) {
+  std::string zeros(45, '\0');
+  std::string line = Enc(zeros);
+  ASSERT_EQ(line.size(), kMaxLineChars);
+  EXPECT_EQ(line, "M" + std::string(60, '`'));
+}
+
+TEST(UueCodecTest, RoundTripsEveryLength) {
+  std::mt19937 rng(7);
+  for (size_t n = 0; n <= kBytesPerLine; ++n) {
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i) bytes.push_back(char(rng()));
+    std::string line = Enc(bytes);
+    EXPECT_EQ(line.size(), 1 + 4 * ((n + 2) / 3)) << n;
+    EXPECT_EQ(line.find(' '), std::string::npos) << n;
+    EXPECT_EQ(Dec(line), bytes) << n;
+  }
+}
+
+// Old encoders write zero as a blank, and mailers strip trailing blanks:
+// the decoder takes both forms and treats missing characters as zero.
+TEST(UueCodecTest, DecodesBlanksAndCutLines) {
+  EXPECT_EQ(Dec("#    "), std::string(3, '\0'));
+  EXPECT_EQ(Dec("#"), std::string(3, '\0'));
+  EXPECT_EQ(Dec("&0V%T"), std::string("Cat\0\0\0", 6));
+  EXPECT_EQ(Dec(" "), "");
+  EXPECT_EQ(Dec(""), "");
+  // A length character beyond the standard range is bounded, never past
+  // the output buffer.
+  EXPECT_EQ(Dec("s").size(), size_t(('s' - 32) & 63));
+  EXPECT_LE(Dec("\x7f").size(), kMaxDecodedBytes);
+}
+
+}  // namespace
+}  // namespace tw::uue

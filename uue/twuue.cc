@@ -1,0 +1,318 @@
+#include "uue/twuue.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "core/dates.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "platform/dos_path.h"
+#include "platform/file.h"
+#include "uue/buffered_io.h"
+#include "uue/uue_codec.h"
+
+namespace tw::uue {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+std::string PartNumber(int n) {
+  std::string s = std::to_string(n);
+  while (s.size() < 3) s.insert(s.begin(), '0');
+  return s;
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool StartsWithNoCase(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && EqualsNoCase(s.substr(0, p.size()), p);
+}
+
+std::string_view TrimView(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
+// The part number a file name stands for ("DATA.002" -> 2) when its
+// extension is written the way the encoder writes it; 0 otherwise.
+int PartNumberOf(std::string_view component) {
+  size_t dot = component.find('.');
+  if (dot == std::string_view::npos) return 0;
+  std::string_view ext = component.substr(dot + 1);
+  long long n = 0;
+  if (ext.empty() || ext.size() > 9 || ext.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  if (!ParseDecimal(ext, &n) || n < 1 || PartNumber(int(n)) != ext) return 0;
+  return int(n);
+}
+
+// The number of the first word after "section" in a section line; -1 when
+// it is not a number.
+long long SectionNumber(std::string_view line) {
+  std::string_view rest = TrimView(line.substr(7));
+  rest = rest.substr(0, rest.find(' '));
+  long long n = 0;
+  if (!ParseDecimal(rest, &n)) return -1;
+  return n;
+}
+
+// "end" in any case ends the data. A data line of 37 bytes begins with "E"
+// and may go on with "ND"; such a line is as long as its count demands and
+// is data, not the end.
+bool IsEndLine(std::string_view line) {
+  if (!StartsWithNoCase(line, "end")) return false;
+  unsigned count = unsigned(uint8_t(line[0])) - 32;
+  if (count >= 1 && count <= kBytesPerLine) {
+    size_t full = 1 + 4 * ((count + 2) / 3);
+    if (line.size() >= full) return false;
+  }
+  return true;
+}
+
+bool SameFile(const std::string& host_a, const std::string& host_b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(host_a, host_b, ec) && !ec;
+}
+
+}  // namespace
+
+Options ParseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  if (args.empty() || args[0] == "?" || args[0] == "/?" || args[0] == "-?") {
+    o.syntax = true;
+    return o;
+  }
+  for (const std::string& word : args) {
+    if (word.empty() || word[0] != '-') {
+      o.file_name = Cut(word, kMaxFileNameLength);
+      continue;
+    }
+    std::string up = UpperText(word);
+    if (StartsWith(up, "-D")) {
+      o.decode = true;
+    } else if (StartsWith(up, "-L")) {
+      long long n = 0;
+      if (ParseDecimal(std::string_view(up).substr(2), &n) && n >= 0 && n <= 32767)
+        o.lines_per_part = int(n);
+    }
+  }
+  return o;
+}
+
+const std::vector<std::string>& SyntaxLines() {
+  static const std::vector<std::string> kLines = {
+      "Syntax: TWUUE <switches> FILENAME",
+      "",
+      " switches: -L#  # is the maximum number of lines in each encoded file",
+      "           -D   Forces decoding mode. The default is encoding mode",
+      "",
+      "  FILENAME. Name of the file to be encoded or decoded",
+      "",
+      "All encoded files will have extensions 001, 002, 003.... ",
+      "Files to be decoded must have these extensions, in the right order.",
+      "",
+      kClosingLine,
+  };
+  return kLines;
+}
+
+void SplitPath(std::string_view path, std::string* dir, std::string* name) {
+  size_t cut = path.find_last_of("\\/");
+  if (cut == std::string_view::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+  if (cut == std::string_view::npos) {
+    dir->clear();
+    *name = std::string(path);
+  } else {
+    *dir = std::string(path.substr(0, cut + 1));
+    *name = std::string(path.substr(cut + 1));
+  }
+}
+
+std::string PartName(std::string_view input, int number) {
+  std::string dir, name;
+  SplitPath(input, &dir, &name);
+  return dir + name.substr(0, name.find('.')) + "." + PartNumber(number);
+}
+
+std::string OutputNameFromBegin(std::string_view after_begin) {
+  std::string_view rest = TrimView(after_begin);
+  size_t blank = rest.find(' ');
+  if (blank == std::string_view::npos) return {};
+  rest = TrimView(rest.substr(blank + 1));
+  // Only the last component: a begin line never picks the directory.
+  size_t cut = rest.find_last_of("\\/:");
+  if (cut != std::string_view::npos) rest = rest.substr(cut + 1);
+  std::string name(TrimView(rest.substr(0, kMaxOutputNameLength)));
+  if (name == "." || name == "..") return {};
+  return name;
+}
+
+void EncodeFile(std::string_view input, int lines_per_part, const Report& report) {
+  std::optional<File> in = File::TryOpen(input, OpenMode::kRead);
+  if (!in) return;
+  report(" encoding " + std::string(input));
+
+  std::string dir, name;
+  SplitPath(input, &dir, &name);
+  // An input that is itself one of the parts to be written (DATA.002 in
+  // three parts) would be destroyed before it is read.
+  if (int own = PartNumberOf(name); own > 0) {
+    uint64_t lines = (in->Size() + kBytesPerLine - 1) / kBytesPerLine;
+    uint64_t parts = lines_per_part == 0 || lines == 0
+                         ? 1
+                         : (lines + uint64_t(lines_per_part) - 1) / uint64_t(lines_per_part);
+    if (uint64_t(own) <= parts) {
+      report(" cannot encode into the input file " + PartName(input, own));
+      return;
+    }
+  }
+
+  BlockReader blocks(&*in, kBytesPerLine);
+  char line[kMaxLineChars + 2];
+  for (int part = 1;; ++part) {
+    const std::string part_name = PartName(input, part);
+    File out = File::Open(part_name, OpenMode::kCreate);
+    report(" creating file " + part_name);
+    BufferedWriter w(&out);
+    w.Append("section " + PartNumber(part) + kCrLf + kCrLf);
+    if (part == 1) w.Append("begin 644 " + name + kCrLf);
+    bool at_end = false;
+    int lines = 0;
+    for (;;) {
+      std::string_view block = blocks.NextBlock();
+      if (!block.empty()) {
+        size_t n = EncodeLine(reinterpret_cast<const uint8_t*>(block.data()), block.size(), line);
+        line[n] = '\r';
+        line[n + 1] = '\n';
+        w.Append(line, n + 2);
+        ++lines;
+      }
+      at_end = block.size() < kBytesPerLine || blocks.AtEnd();
+      if (at_end || (lines_per_part > 0 && lines >= lines_per_part)) break;
+    }
+    if (at_end) {
+      w.Append(std::string("`\r\nend\r\n\r\n\r\n\r\n--\r\n") + kProductName + " " + kVersion +
+               "\r\n\r\n");
+    } else {
+      w.Append("\r\n\r\n");
+    }
+    w.Flush();
+    out.Close();
+    if (at_end) break;
+  }
+  in->Close();
+}
+
+void DecodeFiles(std::string_view name, const Report& report) {
+  std::string dir, component;
+  SplitPath(name, &dir, &component);
+  const bool single = component.find('.') != std::string::npos;
+  const std::string stem = UpperText(component);
+
+  std::optional<File> out;
+  std::unique_ptr<BufferedWriter> writer;
+  std::vector<std::string> parts_read;  // host paths, never to be overwritten
+  uint8_t bytes[kMaxDecodedBytes];
+  bool done = false;
+
+  // The output must not be one of the part files, read or still to come.
+  auto is_part_file = [&](const std::string& output) {
+    std::string host = HostPath(output);
+    for (const std::string& p : parts_read)
+      if (p == host || SameFile(p, host)) return true;
+    if (single) return false;
+    std::string up = UpperText(output);
+    return StartsWith(up, stem + ".") && PartNumberOf(up.substr(stem.size())) > 0;
+  };
+
+  for (int part = 1; !done && (part == 1 || !single); ++part) {
+    const std::string part_name = single ? std::string(name) : PartName(name, part);
+    report(" processing " + part_name);
+    std::optional<File> in = File::TryOpen(part_name, OpenMode::kRead);
+    if (!in) break;
+    parts_read.push_back(in->host_path());
+    TextLineReader lines(&*in);
+    bool started = false;
+    bool after_section = false;
+    std::string_view raw;
+    while (lines.Next(&raw)) {
+      std::string_view line = TrimView(raw);
+      if (!started) {
+        if (StartsWithNoCase(line, "section")) {
+          started = true;
+          if (SectionNumber(line) != part) {
+            done = true;
+            break;
+          }
+          after_section = true;
+          continue;
+        }
+        if (!StartsWith(line, "begin")) continue;
+        started = true;  // and the line is looked at as a begin line below
+      }
+      if (after_section) {
+        if (line.empty()) continue;
+        after_section = false;
+      }
+      if (!out) {
+        if (line.size() > 5 && StartsWithNoCase(line, "begin") && line[5] == ' ') {
+          std::string output = OutputNameFromBegin(line.substr(6));
+          if (output.empty()) {
+            report(" no usable file name in: " + std::string(line));
+            done = true;
+            break;
+          }
+          if (is_part_file(output)) {
+            report(" cannot decode into the part file " + output);
+            done = true;
+            break;
+          }
+          report(" decoding " + output);
+          out = File::TryOpen(output, OpenMode::kCreate);
+          if (!out) {
+            done = true;
+            break;
+          }
+          writer = std::make_unique<BufferedWriter>(&*out);
+        }
+        continue;
+      }
+      if (IsEndLine(line)) {
+        done = true;
+        break;
+      }
+      if (line.empty()) break;  // the end of this part
+      size_t n = DecodeLine(line, bytes);
+      writer->Append(reinterpret_cast<const char*>(bytes), n);
+    }
+    in->Close();
+  }
+  if (writer) writer->Flush();
+  if (out) out->Close();
+}
+
+int RunTwuue(const std::vector<std::string>& args) {
+  return RunProgramFrame([&]() -> ProgramEnd {
+    ShowBanner("UUENCODE/UUDECODE Utility");
+    Out().WriteLn();
+    Out().WriteLn();
+    Options o = ParseCommandLine(args);
+    if (o.syntax) {
+      for (const std::string& line : SyntaxLines()) Out().WriteLn(line);
+      return {0, false};
+    }
+    if (o.file_name.empty()) return {0, false};
+    Report report = [](const std::string& message) { Out().WriteLn(TimeText() + message); };
+    if (o.decode)
+      DecodeFiles(o.file_name, report);
+    else
+      EncodeFile(o.file_name, o.lines_per_part, report);
+    return {0, false};
+  });
+}
+
+}  // namespace tw::uue
