@@ -1,0 +1,257 @@
+#include "tools/net.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/netmail.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "tools/cost.h"
+#include "tools/net_links.h"
+
+namespace tw {
+namespace {
+
+std::unique_ptr<TConfig> MakeConfig() {
+  auto cfg = std::make_unique<TConfig>();
+  SetConfigDefaults(*cfg);
+  cfg->SysopName = "Jane Sysop";
+  cfg->PrimaryBbsNode = "2:250/10";
+  cfg->PrimaryUucpNode = "2:250/1";
+  cfg->SecondaryUucpNode = "2:250/2";
+  return cfg;
+}
+
+NetOptions Parse(const TConfig& cfg, std::vector<std::string> words) {
+  NetOptions o = ParseNetSwitches(cfg, words);
+  ApplyNetDefaults(cfg, &o);
+  return o;
+}
+
+TEST(NetSwitchesTest, MessageFlags) {
+  auto cfg = MakeConfig();
+  struct Case {
+    std::vector<std::string> words;
+    uint16_t attribute;
+    const char* flags;
+  } cases[] = {
+      {{}, 0x0101, ""},
+      {{"-#KD"}, 0x0181, "DIR"},
+      {{"-#et"}, 0x0101, "KFS"},
+      {{"-#T"}, 0x0101, "TFS"},
+      {{"-#CH", "-#PF"}, 0x0313, ""},
+      {{"-#D", "-#T"}, 0x0101, "DIR TFS"},
+      {{"-#XZ"}, 0x0101, ""},
+  };
+  for (const Case& c : cases) {
+    NetOptions o = Parse(*cfg, c.words);
+    EXPECT_EQ(o.attribute, c.attribute) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(o.flags, c.flags) << ::testing::PrintToString(c.words);
+  }
+}
+
+TEST(NetSwitchesTest, NamesAddressesAndNumbers) {
+  auto cfg = MakeConfig();
+  NetOptions o = Parse(*cfg, {"NOT-A-SWITCH", "-dSales_Office_", "-OSales_Office", "-N99:099/1.0",
+                              "-S_Hello_World", "-T\\TXT\\A_B.TXT", "-F45", "-L3x", "-p uunet ",
+                              "-Iab", "-Q", "-"});
+  EXPECT_EQ(o.to_name, "Sales Office");
+  EXPECT_TRUE(o.to_name_given);
+  EXPECT_EQ(o.from_name, "Sales_Office");
+  EXPECT_EQ(o.to_address, "99:99/1");
+  EXPECT_EQ(o.from_address, "2:250/10");
+  EXPECT_EQ(o.subject, " Hello World");
+  EXPECT_EQ(o.body_file, "\\TXT\\A_B.TXT");
+  EXPECT_EQ(o.days_from, 45);
+  EXPECT_EQ(o.days_to, 0);
+  EXPECT_TRUE(o.postmaster);
+  EXPECT_EQ(o.link_filter, "UUNET");
+  EXPECT_EQ(o.vip_ids, "AB");
+
+  // Refused addresses and a later switch of the same letter.
+  o = Parse(*cfg, {"-Bfoo", "-N1:2", "-DFirst", "-DSecond", "-O" + std::string(40, 'x')});
+  EXPECT_EQ(o.from_address, "2:250/10");
+  EXPECT_EQ(o.to_address, "2:250/10");
+  EXPECT_EQ(o.to_name, "Second");
+  EXPECT_EQ(o.from_name.size(), 35u);
+  EXPECT_EQ(o.from_name.substr(0, 1), "x");
+}
+
+TEST(NetSwitchesTest, DefaultingRules) {
+  auto cfg = MakeConfig();
+  struct Case {
+    std::vector<std::string> words;
+    const char* to_name;
+    const char* cost_user;
+    bool cost_mode;
+    const char* to_address;
+  } cases[] = {
+      {{}, "Sysop", "", false, "2:250/10"},
+      {{"-C", "-DSales"}, "Sales", "Sales", true, "2:250/10"},
+      {{"-CSales_Dept"}, "Sales Dept", "Sales Dept", true, "2:250/10"},
+      {{"-CSales", "-Y"}, "Sysop", "Sales", false, "2:250/10"},
+      {{"-C"}, "Sysop", "", true, "2:250/10"},
+      {{"-Ujoe@example.com", "-N2:250/99"}, "Sysop", "", false, "2:250/1"},
+      {{"-Ujoe@example.com", "-N2:250/2"}, "Sysop", "", false, "2:250/2"},
+      {{"-U", "-N2:250/99"}, "Sysop", "", false, "2:250/99"},
+  };
+  for (const Case& c : cases) {
+    NetOptions o = Parse(*cfg, c.words);
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    EXPECT_EQ(o.to_name, c.to_name);
+    EXPECT_EQ(o.cost_user, c.cost_user);
+    EXPECT_EQ(o.cost_mode, c.cost_mode);
+    EXPECT_EQ(o.to_address, c.to_address);
+  }
+}
+
+TEST(NetSwitchesTest, InternetRecipientForms) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* address;
+  } cases[] = {
+      {"joe@example.com", "", "joe@example.com"},
+      {" \"Joe Bloggs\" <joe@example.com> ", "Joe Bloggs", "joe@example.com"},
+      {"joe@example.com (Joe Bloggs)", "Joe Bloggs", "joe@example.com"},
+      {"joe@example.com trailing", "", "joe@example.com"},
+  };
+  for (const Case& c : cases) {
+    TInternetRecipient r = InternetRecipientOf(c.text);
+    EXPECT_EQ(r.name, c.name) << c.text;
+    EXPECT_EQ(r.address, c.address) << c.text;
+    EXPECT_EQ(r.flags, 0x0040);
+  }
+}
+
+class NetRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LocalTime now;
+    now.year = 2024;
+    now.month = 3;
+    now.day = 1;
+    now.hour = 12;
+    SetFixedClockForTesting(&now);
+    cfg_ = MakeConfig();
+    mail_ = dir_.path() + "MAIL/";
+    ASSERT_EQ(MakeDirectory(mail_), 0);
+    ASSERT_EQ(MakeDirectory(dir_.path() + "UUCP"), 0);
+    cfg_->MailPath = mail_;
+    cfg_->UucpServerPath = dir_.path() + "UUCP/";
+    cfg_->UucpNodelistId = '1';
+    cfg_->RescanSemaphore = dir_.path() + "RESCAN.NOW";
+    cfg_->UucpCost = 1.0;
+    cfg_->Currency = "EUR";
+    body_ = dir_.path() + "body.txt";
+    File::Open(body_, OpenMode::kCreate).Write("Hello there\r\n");
+  }
+  void TearDown() override { SetFixedClockForTesting(nullptr); }
+
+  void Run(std::vector<std::string> words) { RunNet(*cfg_, Parse(*cfg_, std::move(words))); }
+
+  std::vector<TMsgHeader> Messages() {
+    std::vector<TMsgHeader> out;
+    for (const DirEntry& e : FindFiles(mail_ + "*.MSG")) {
+      MessageContext m;
+      EXPECT_EQ(ReadStoredMessage(e.host_path, &m), 0);
+      out.push_back(m.header);
+    }
+    return out;
+  }
+
+  void WriteCostLog(const std::vector<TCostRecord>& records) {
+    std::string bytes(records.size() * TCostRecord::kEncodedLength, '\0');
+    for (size_t i = 0; i < records.size(); ++i)
+      records[i].Encode(reinterpret_cast<uint8_t*>(&bytes[i * TCostRecord::kEncodedLength]));
+    File::Open(cfg_->UucpServerPath + "TWCOST_1.DAT", OpenMode::kCreate).Write(bytes);
+  }
+  TCostRecord CostRec(const std::string& user, int32_t bytes) {
+    TCostRecord r;
+    r.user_name = user;
+    r.address = "99:99/1";
+    r.internet_address = "joe@example.com";
+    r.bytes = bytes;
+    r.day = 1;
+    r.month = 3;
+    r.year = 2024;
+    return r;
+  }
+
+  TempDirectory dir_{"nettest"};
+  std::unique_ptr<TConfig> cfg_;
+  std::string mail_;
+  std::string body_;
+};
+
+TEST_F(NetRunTest, PlainMessageAndSemaphore) {
+  File::Open(cfg_->RescanSemaphore, OpenMode::kCreate).Write("old");
+  Run({"NET", "-DSales_Office", "-N99:99/1", "-SHello", "-T" + body_});
+  std::vector<TMsgHeader> msgs = Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].from_name, "Jane Sysop");
+  EXPECT_EQ(msgs[0].to_name, "Sales Office");
+  EXPECT_EQ(msgs[0].subject, "Hello");
+  EXPECT_EQ(msgs[0].attribute, 0x0101);
+  EXPECT_EQ(msgs[0].dest_net, 99);
+  EXPECT_EQ(ReadWholeFile(cfg_->RescanSemaphore), "");
+}
+
+TEST_F(NetRunTest, NothingToSendStillCreatesSemaphore) {
+  Run({"NET", "-T" + dir_.path() + "missing.txt"});
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(FileExists(cfg_->RescanSemaphore));
+}
+
+TEST_F(NetRunTest, FileAttachesFromWildcards) {
+  std::string out = dir_.path() + "OUT/";
+  ASSERT_EQ(MakeDirectory(out), 0);
+  for (const char* n : {"A.ZIP", "B.ZIP", "C.ZIP", "D.TXT"}) File::Open(out + n, OpenMode::kCreate);
+  Run({"NET", "-#F", "-S" + out + "*.ZIP_" + out + "NONE.*"});
+  std::vector<TMsgHeader> msgs = Messages();
+  ASSERT_EQ(msgs.size(), 3u);
+  std::vector<std::string> subjects;
+  for (const TMsgHeader& h : msgs) {
+    subjects.push_back(h.subject);
+    EXPECT_EQ(h.attribute, 0x0111);
+  }
+  std::sort(subjects.begin(), subjects.end());
+  EXPECT_EQ(subjects, (std::vector<std::string>{out + "A.ZIP", out + "B.ZIP", out + "C.ZIP"}));
+}
+
+TEST_F(NetRunTest, ReportsRunWithoutBodyAndLeaveNoFiles) {
+  WriteCostLog({CostRec("Sales", 2048), CostRec("Other", 10)});
+  // A report file of somebody else's in the current directory stays.
+  std::string cwd = CurrentHostDirectory();
+  ASSERT_EQ(ChangeDirectory(dir_.path()), 0);
+  File::Open(dir_.path() + "1.COT", OpenMode::kCreate).Write("not ours");
+  Run({"NET", "-CSales", "-N99:99/1", "-T" + dir_.path() + "missing.txt", "-IA"});
+  ChangeDirectory(cwd);
+
+  std::vector<TMsgHeader> msgs = Messages();
+  ASSERT_EQ(msgs.size(), 2u);
+  EXPECT_EQ(msgs[0].subject, "UUCP VIP Users Report");
+  EXPECT_EQ(msgs[1].subject, "UUCP Costs for UUCP account");
+  EXPECT_EQ(msgs[1].to_name, "Sales");
+  EXPECT_EQ(ReadWholeFile(dir_.path() + "1.COT"), "not ours");
+  EXPECT_TRUE(FindFiles(dir_.path() + "*.$$$").empty());
+  EXPECT_TRUE(FileExists(cfg_->RescanSemaphore));
+}
+
+TEST_F(NetRunTest, SummaryCancelsCostUser) {
+  WriteCostLog({CostRec("Sales", 100), CostRec("Other", 10)});
+  Run({"NET", "-CSales", "-Y", "-N99:99/1", "-DAccounts"});
+  std::vector<TMsgHeader> msgs = Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].to_name, "Accounts");
+  std::string text = ReadWholeFile(mail_ + "1.MSG").value_or("");
+  EXPECT_NE(text.find("Total UUCP Costs for system 99:99/1"), std::string::npos);
+  EXPECT_NE(text.find("Total amount of bytes processed: 110"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw
