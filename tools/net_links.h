@@ -2,15 +2,22 @@
 // Internet recipient of -U, and the postmaster reports of -P.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/netmail.h"
+#include "setup/records/uucp_user.h"
 #include "tools/cost.h"
 
 namespace tw {
 
 struct TConfig;
 struct NetOptions;
+
+// Calls `visit` for each whole record of TWUUCP_.DAT, deleted ones too,
+// until it returns false; a missing database calls it never.
+void ForEachUucpUserRecord(const TConfig& config,
+                           const std::function<bool(const TUucpUser&)>& visit);
 
 // The cost rate of a UUCP user looked up by name; 1.0 when not found.
 double CostRateOfUser(const TConfig& config, std::string_view user_name);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/netmail.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "setup/records/uucp_user.h"
 #include "tools/cost.h"
 #include "tools/net_links.h"
 
@@ -251,6 +254,32 @@ TEST_F(NetRunTest, SummaryCancelsCostUser) {
   std::string text = ReadWholeFile(mail_ + "1.MSG").value_or("");
   EXPECT_NE(text.find("Total UUCP Costs for system 99:99/1"), std::string::npos);
   EXPECT_NE(text.find("Total amount of bytes processed: 110"), std::string::npos);
+}
+
+TEST_F(NetRunTest, AllUsersReportsEveryUserOfTheAddress) {
+  std::string db;
+  for (auto [name, zone, rate] : {std::tuple{"Sales", 99, 2.0}, std::tuple{"Elsewhere", 2, 3.0}}) {
+    TUucpUser u;
+    u.fido_node = TFidoAddr{int16_t(zone), 99, 1, 0};
+    u.user_name = name;
+    u.cost_rate = rate;
+    uint8_t b[TUucpUser::kEncodedLength];
+    u.EncodeTo(b);
+    db.append(reinterpret_cast<char*>(b), sizeof b);
+  }
+  File::Open(cfg_->UucpServerPath + "TWUUCP_1.DAT", OpenMode::kCreate).Write(db);
+  WriteCostLog({CostRec("Sales", 1024), CostRec("Walk In", 10)});
+  Run({"NET", "-Z", "-N99:99/1", "-M"});
+  std::vector<TMsgHeader> msgs = Messages();
+  ASSERT_EQ(msgs.size(), 2u);
+  EXPECT_EQ(msgs[0].to_name, "Sales");
+  EXPECT_EQ(msgs[1].to_name, "Walk In");
+  std::string first = ReadWholeFile(mail_ + "1.MSG").value_or("");
+  EXPECT_NE(first.find("Cost of every Kbyte of mail:   2.0000 EUR"), std::string::npos);
+  std::string log = ReadWholeFile(cfg_->UucpServerPath + "TWCOST_1.DAT").value_or("");
+  ASSERT_EQ(log.size(), 2 * TCostRecord::kEncodedLength);
+  EXPECT_EQ(log[176], 1);
+  EXPECT_EQ(log[177 + 176], 1);
 }
 
 }  // namespace
