@@ -1,0 +1,295 @@
+#include "platform/keys.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace tw {
+namespace {
+
+// Scan codes per key: plain, Shift, Ctrl, Alt (0: DOS has no such key;
+// Shift with the navigation keys keeps the plain code and sets the shift
+// state, as the BIOS does).
+struct ScanRow {
+  TermKey key;
+  uint8_t plain, shifted, ctrl, alt;
+};
+
+constexpr ScanRow kScanTable[] = {
+    {TermKey::kF1, 59, 84, 94, 104},    {TermKey::kF2, 60, 85, 95, 105},
+    {TermKey::kF3, 61, 86, 96, 106},    {TermKey::kF4, 62, 87, 97, 107},
+    {TermKey::kF5, 63, 88, 98, 108},    {TermKey::kF6, 64, 89, 99, 109},
+    {TermKey::kF7, 65, 90, 100, 110},   {TermKey::kF8, 66, 91, 101, 111},
+    {TermKey::kF9, 67, 92, 102, 112},   {TermKey::kF10, 68, 93, 103, 113},
+    {TermKey::kF11, 133, 135, 137, 139}, {TermKey::kF12, 134, 136, 138, 140},
+    {TermKey::kUp, 72, 72, 141, 152},   {TermKey::kDown, 80, 80, 145, 160},
+    {TermKey::kLeft, 75, 75, 115, 155}, {TermKey::kRight, 77, 77, 116, 157},
+    {TermKey::kHome, 71, 71, 119, 151}, {TermKey::kEnd, 79, 79, 117, 159},
+    {TermKey::kPgUp, 73, 73, 132, 153}, {TermKey::kPgDn, 81, 81, 118, 161},
+    {TermKey::kIns, 82, 82, 146, 162},  {TermKey::kDel, 83, 83, 147, 163},
+    {TermKey::kBackTab, 15, 15, 148, 165},
+};
+
+// Alt-letter scan codes, 'A'..'Z'.
+constexpr uint8_t kAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+uint8_t ShiftBits(int mods) {
+  uint8_t s = 0;
+  if (mods & kModShift) s |= kShiftLeft;
+  if (mods & kModCtrl) s |= kShiftCtrl;
+  if (mods & kModAlt) s |= kShiftAlt;
+  return s;
+}
+
+struct NamedKey {
+  const char* name;
+  KeyEvent key;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"ESC", CharKey(27)},
+    {"ENTER", CharKey(13)},
+    {"TAB", CharKey(9)},
+    {"BS", CharKey(8)},
+    {"STAB", ExtKey(scan::kTab, kShiftLeft)},
+    {"UP", ExtKey(scan::kUp)},
+    {"DOWN", ExtKey(scan::kDown)},
+    {"LEFT", ExtKey(scan::kLeft)},
+    {"RIGHT", ExtKey(scan::kRight)},
+    {"HOME", ExtKey(scan::kHome)},
+    {"END", ExtKey(scan::kEnd)},
+    {"PGUP", ExtKey(scan::kPgUp)},
+    {"PGDN", ExtKey(scan::kPgDn)},
+    {"INS", ExtKey(scan::kIns)},
+    {"DEL", ExtKey(scan::kDel)},
+    {"C-LEFT", ExtKey(scan::kCtrlLeft, kShiftCtrl)},
+    {"C-RIGHT", ExtKey(scan::kCtrlRight, kShiftCtrl)},
+    {"C-PGUP", ExtKey(scan::kCtrlPgUp, kShiftCtrl)},
+    {"C-PGDN", ExtKey(scan::kCtrlPgDn, kShiftCtrl)},
+    {"C-HOME", ExtKey(scan::kCtrlHome, kShiftCtrl)},
+    {"C-END", ExtKey(scan::kCtrlEnd, kShiftCtrl)},
+};
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// Decodes one UTF-8 character at text[i]; returns its length or 0.
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t* out) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  char32_t cp = c & (0x3F >> (n - 1));
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  *out = cp;
+  return n;
+}
+
+bool ParseMouse(const std::string& word, std::vector<InputEvent>* out) {
+  // word: "CLICK x y" etc., already upper-cased.
+  size_t sp = word.find(' ');
+  if (sp == std::string::npos) return false;
+  std::string verb = word.substr(0, sp);
+  char* end = nullptr;
+  const char* p = word.c_str() + sp + 1;
+  long x = std::strtol(p, &end, 10);
+  if (end == p) return false;
+  p = end;
+  long y = std::strtol(p, &end, 10);
+  if (end == p || *end != '\0' || x < 1 || x > 80 || y < 1 || y > 25) return false;
+  MouseEvent m{int(x), int(y), 0};
+  uint8_t button = verb == "CLICK" ? kMouseLeft : verb == "RCLICK" ? kMouseRight
+                 : verb == "MCLICK" ? kMouseMiddle : 0;
+  if (verb == "MOVE") {
+    out->push_back(InputEvent::OfMouse(m));
+    return true;
+  }
+  if (button == 0) return false;
+  m.buttons = button;
+  out->push_back(InputEvent::OfMouse(m));
+  m.buttons = 0;
+  out->push_back(InputEvent::OfMouse(m));
+  return true;
+}
+
+bool ParseName(const std::string& raw, std::vector<InputEvent>* out) {
+  std::string name = Upper(raw);
+  for (const NamedKey& k : kNamedKeys) {
+    if (name == k.name) {
+      out->push_back(InputEvent::OfKey(k.key));
+      return true;
+    }
+  }
+  if (name.size() >= 2 && name[0] == 'F') {
+    int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12 && name == "F" + std::to_string(n)) {
+      out->push_back(InputEvent::OfKey(*DosKeyFor(TermKey(int(TermKey::kF1) + n - 1), 0)));
+      return true;
+    }
+  }
+  if (name.size() == 3 && (name[0] == 'A' || name[0] == 'C') && name[1] == '-') {
+    char c = name[2];
+    if (name[0] == 'A') {
+      auto k = DosKeyForChar(char32_t(c), true);
+      if (!k || std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
+      out->push_back(InputEvent::OfKey(*k));
+      return true;
+    }
+    if (c >= 'A' && c <= 'Z') {
+      out->push_back(InputEvent::OfKey(CharKey(uint8_t(c - 'A' + 1), kShiftCtrl)));
+      return true;
+    }
+    return false;
+  }
+  return ParseMouse(name, out);
+}
+
+}  // namespace
+
+std::optional<KeyEvent> DosKeyFor(TermKey key, int mods) {
+  if (key == TermKey::kEnter) {
+    if (mods & kModCtrl) return CharKey(10, ShiftBits(mods));
+    return CharKey(13, ShiftBits(mods));
+  }
+  if (key == TermKey::kBackspace) {
+    if (mods & kModCtrl) return CharKey(127, ShiftBits(mods));
+    return CharKey(8, ShiftBits(mods));
+  }
+  for (const ScanRow& r : kScanTable) {
+    if (r.key != key) continue;
+    uint8_t code = (mods & kModAlt)    ? r.alt
+                   : (mods & kModCtrl) ? r.ctrl
+                   : (mods & kModShift) ? r.shifted
+                                        : r.plain;
+    uint8_t shift = ShiftBits(mods);
+    if (key == TermKey::kBackTab) shift |= kShiftLeft;
+    if (code == 0) return std::nullopt;
+    return ExtKey(code, shift);
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyEvent> DosKeyForChar(char32_t c, bool alt) {
+  if (alt) {
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    if (c >= 'A' && c <= 'Z') return ExtKey(kAltLetter[c - 'A'], kShiftAlt);
+    if (c >= '1' && c <= '9') return ExtKey(uint8_t(scan::kAlt1 + (c - '1')), kShiftAlt);
+    if (c == '0') return ExtKey(uint8_t(scan::kAlt1 + 9), kShiftAlt);
+    if (c == '-') return ExtKey(130, kShiftAlt);
+    if (c == '=') return ExtKey(131, kShiftAlt);
+    if (c == 27) return CharKey(27);  // ESC pressed twice
+    auto plain = DosKeyForChar(c, false);
+    if (plain) plain->shift |= kShiftAlt;
+    return plain;
+  }
+  switch (c) {
+    case 0:
+      return std::nullopt;
+    case 27:
+      return CharKey(27);
+    case 13:
+      return CharKey(13);
+    case 9:
+      return CharKey(9);
+    case 8:
+    case 127:
+      return CharKey(8);
+    case 10:  // Ctrl-Enter
+      return CharKey(10, kShiftCtrl);
+    default:
+      break;
+  }
+  if (c < 32) return CharKey(uint8_t(c), kShiftCtrl);
+  if (c < 127) return CharKey(uint8_t(c));
+  std::string utf8;
+  AppendUtf8(utf8, c);
+  std::string cp = Utf8ToCp437(utf8);
+  if (cp.size() != 1 || (cp[0] == '?' && c != U'?')) return std::nullopt;
+  return CharKey(uint8_t(cp[0]));
+}
+
+std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name) {
+  struct Prefix {
+    const char* text;
+    TermKey key;
+  };
+  static const Prefix kPrefixes[] = {
+      {"kLFT", TermKey::kLeft}, {"kRIT", TermKey::kRight}, {"kUP", TermKey::kUp},
+      {"kDN", TermKey::kDown},  {"kHOM", TermKey::kHome},  {"kEND", TermKey::kEnd},
+      {"kNXT", TermKey::kPgDn}, {"kPRV", TermKey::kPgUp},  {"kIC", TermKey::kIns},
+      {"kDC", TermKey::kDel},
+  };
+  for (const Prefix& p : kPrefixes) {
+    std::string_view pre(p.text);
+    if (name.substr(0, pre.size()) != pre) continue;
+    std::string_view rest = name.substr(pre.size());
+    if (rest.empty()) return NamedTermKey{p.key, kModShift};
+    if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8')
+      return NamedTermKey{p.key, rest[0] - '1'};
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<InputEvent>> ParseKeyScript(std::string_view script,
+                                                      std::string* error) {
+  std::vector<InputEvent> out;
+  size_t i = 0;
+  while (i < script.size()) {
+    unsigned char c = static_cast<unsigned char>(script[i]);
+    if (c == '{') {
+      if (script.substr(i, 3) == "{{}") {
+        out.push_back(InputEvent::OfKey(CharKey('{')));
+        i += 3;
+        continue;
+      }
+      size_t close = script.find('}', i);
+      std::string name(script.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1));
+      if (close == std::string_view::npos || !ParseName(name, &out)) {
+        if (error) *error = "unknown key name {" + name + "}";
+        return std::nullopt;
+      }
+      i = close + 1;
+      continue;
+    }
+    if (c >= 0x80) {
+      char32_t cp = 0;
+      size_t n = DecodeUtf8(script, i, &cp);
+      if (n > 0) {
+        if (auto k = DosKeyForChar(cp, false)) out.push_back(InputEvent::OfKey(*k));
+        i += n;
+        continue;
+      }
+      out.push_back(InputEvent::OfKey(CharKey(c)));  // a code-page-437 byte
+      ++i;
+      continue;
+    }
+    if (auto k = DosKeyForChar(c, false)) out.push_back(InputEvent::OfKey(*k));
+    ++i;
+  }
+  return out;
+}
+
+std::string KeyName(const KeyEvent& k) {
+  for (const NamedKey& n : kNamedKeys)
+    if (n.key.key == k.key) return n.name;
+  if (k.extended()) {
+    if (k.key.scan >= scan::kF1 && k.key.scan <= scan::kF10)
+      return "F" + std::to_string(k.key.scan - scan::kF1 + 1);
+    for (int i = 0; i < 26; ++i)
+      if (kAltLetter[i] == k.key.scan) return std::string("A-") + char('A' + i);
+    return "SCAN" + std::to_string(k.key.scan);
+  }
+  if (k.key.ch >= 1 && k.key.ch <= 26 && k.ctrl()) return std::string("C-") + char('A' + k.key.ch - 1);
+  return Cp437ToUtf8(std::string(1, char(k.key.ch)), true);
+}
+
+}  // namespace tw

@@ -1,0 +1,123 @@
+#include "setup/ui/navigation.h"
+
+#include "setup/ui/menu.h"
+
+namespace tw {
+namespace {
+
+const std::vector<NavMenu>& Menus() {
+  static const std::vector<NavMenu> menus = {
+      {"000", InformationMenuTable,
+       {{'0', "", true}, {'4', "", true}, {'5', "", true}, {'6', "", true}, {'7', "", true},
+        {'8', "4F0", true}}},
+      {"020", FidoMenuTable,
+       {{'0', "030", true}, {'1', "270", true}, {'2', "280", true}, {'3', "050", true},
+        {'4', "060", true}, {'5', "070", true}, {'6', "080", true}, {'7', "090", true},
+        {'8', "", false}, {'9', "", false}, {'A', "", false}, {'B', "", false},
+        {'C', "", false}, {'D', "", false}}},
+      {"0B0", UucpMenuTable,
+       {{'0', "0C0", true}, {'1', "0A0", true}, {'2', "0F0", true}, {'3', "100", true},
+        {'4', "110", true}, {'5', "120", true}, {'6', "130", true}, {'7', "140", true},
+        {'8', "150", true}, {'9', "160", true}, {'A', "170", true}, {'B', "", true}}},
+      {"180", TicMenuTable,
+       {{'0', "190", true}, {'1', "1A0", true}, {'2', "1B0", true}, {'3', "1D0", true},
+        {'4', "200", true}, {'5', "", true}, {'6', "1C0", true}, {'7', "210", true},
+        {'8', "230", true}, {'9', "240", true}, {'A', "250", true}, {'B', "260", true},
+        {'C', "", true}}},
+      {"2A0", SystemMenuTable,
+       {{'0', "290", true}, {'1', "2B0", true}, {'2', "2C0", true}, {'3', "2D0", true},
+        {'4', "", true}, {'5', "", true}, {'6', "2E0", true}, {'7', "2F0", true},
+        {'8', "300", true}, {'9', "310", true}, {'A', "", false}, {'B', "", false},
+        {'C', "", false}, {'D', "", false}, {'E', "", false}, {'F', "", false},
+        {'G', "", false}, {'H', "", false}}},
+      {"320", AreaManagerMenuTable,
+       {{'0', "330", true}, {'1', "360", true}, {'2', "370", true}, {'3', "4E0", true},
+        {'4', "", true}, {'5', "390", true}, {'6', "3D0", true}}},
+      {"400", FaxMenuTable,
+       {{'0', "410", true}, {'1', "420", true}, {'2', "", false}, {'3', "430", true},
+        {'4', "", false}, {'5', "", false}, {'6', "", false}, {'7', "", false},
+        {'8', "", false}, {'9', "", false}, {'A', "", false}, {'B', "", false}}},
+      {"440", AliasMenuTable, {{'0', "", false}, {'1', "450", true}}},
+      {"4F0", FaqMenuTable, {}},
+  };
+  return menus;
+}
+
+const NavItem* ItemOf(const NavMenu& menu, char item) {
+  for (const NavItem& it : menu.items)
+    if (it.item == item) return &it;
+  return nullptr;
+}
+
+void OpenItem(SetupState& state, const NavMenu& menu, int index, int x, int y) {
+  char item = kItemChars[size_t(index)];
+  std::string item_id = std::string(menu.id.substr(0, 2)) + item;
+  const NavItem* nav = ItemOf(menu, item);
+  if (nav && !nav->screen.empty()) {
+    OpenScreen(state, nav->screen, x, y);
+    return;
+  }
+  if (const ScreenFn* fn = FindItem(item_id)) {
+    (*fn)(state, x, y);
+    return;
+  }
+  ShowNotAvailable();
+}
+
+}  // namespace
+
+MenuOptions ScreenMenuOptions() {
+  MenuOptions o;
+  o.f1_help = true;
+  o.shadow = true;
+  return o;
+}
+
+const NavMenu* FindNavMenu(std::string_view id) {
+  for (const NavMenu& m : Menus())
+    if (m.id == id) return &m;
+  return nullptr;
+}
+
+void OpenScreen(SetupState& state, std::string_view id, int x, int y) {
+  if (const ScreenFn* fn = FindScreen(id)) {
+    (*fn)(state, x, y);
+    return;
+  }
+  if (const NavMenu* menu = FindNavMenu(id)) {
+    RunNavigationMenu(state, *menu, x, y);
+    return;
+  }
+  ShowNotAvailable();
+}
+
+void RunNavigationMenu(SetupState& state, const NavMenu& menu, int x, int y) {
+  LabelTable t = menu.table();
+  std::unique_ptr<MenuWindow> m =
+      OpenMenu(state.banner, ScreenMenuOptions(), x, y, state.palette, t.labels, t.helps);
+  if (!m) return;
+  int last = MenuCount(*m);
+  for (;;) {
+    MenuChoice c = ReadMenuChoice(*m);
+    int current = MenuCurrent(*m);
+    if (c.extended) {
+      if (c.code == scan::kLeft) break;
+      if (c.code == scan::kRight) {
+        const NavItem* nav = ItemOf(menu, kItemChars[size_t(current - 1)]);
+        if (nav && nav->window) {
+          OpenItem(state, menu, current - 1, m->x + 3, m->y);
+          SetMenuRedraw(*m);
+        }
+      }
+      continue;
+    }
+    if (c.code == 27) break;
+    if (c.result == 0 || c.result == ' ') continue;
+    if (current == last) break;  // Quit
+    OpenItem(state, menu, current - 1, m->x + 3, m->y);
+    SetMenuRedraw(*m);
+  }
+  CloseMenu(m);
+}
+
+}  // namespace tw

@@ -1,0 +1,333 @@
+#include "setup/ui/setup_app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/config.h"
+#include "core/files.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "setup/ui/desk.h"
+#include "setup/ui/index_requests.h"
+#include "setup/ui/labels.h"
+#include "setup/ui/login.h"
+#include "setup/ui/navigation.h"
+#include "setup/ui/terminal_curses.h"
+#include "setup/ui/toolkit.h"
+
+namespace tw {
+namespace {
+
+constexpr int kTopX = 4, kTopY = 4;
+constexpr int kDosShellItem = 12;  // [01B]
+
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+std::string UpperString(std::string s) {
+  for (char& c : s) c = UpperChar(c);
+  return s;
+}
+
+// Full-screen mode for the length of the menus: the terminal attached to
+// the program's screen, and, on leaving (also through an error), the
+// backend closed and the screen model cleared so that nothing of the menus
+// is printed by the line console that takes over again.
+class FullScreen {
+ public:
+  FullScreen(Screen& screen, TerminalBackend& backend)
+      : screen_(screen), backend_(backend), term_(std::make_unique<Terminal>(screen, backend)) {
+    SetCurrentTerminal(term_.get());
+  }
+  ~FullScreen() { Leave(); }
+  FullScreen(const FullScreen&) = delete;
+  FullScreen& operator=(const FullScreen&) = delete;
+
+  Terminal& term() { return *term_; }
+
+  void Leave() {
+    if (!term_) return;
+    backend_.Close();
+    screen_.Window(1, 1, Screen::kWidth, Screen::kHeight);
+    screen_.SetTextAttr(0x07);
+    screen_.ClrScr();
+    SetCurrentTerminal(nullptr);
+    term_.reset();
+  }
+
+ private:
+  Screen& screen_;
+  TerminalBackend& backend_;
+  std::unique_ptr<Terminal> term_;
+};
+
+enum class SaveAnswer { kLeave, kCancel };
+
+SaveAnswer SaveDialogue(SetupState& st) {
+  ScreenGuard guard;
+  MessageBox(true, 28, 10, kWhite, kBlue, kYellow, kBlue, kBlack, false,
+             "Do you want to save? Y/n");
+  for (;;) {
+    KeyEvent k = WaitKey();
+    if (k.extended()) continue;
+    char c = UpperChar(char(k.key.ch));
+    if (c == 13 || c == 'Y') {
+      SaveConfig(st.config_dir, st.cfg, st.status);
+      return SaveAnswer::kLeave;
+    }
+    if (c == 'N') return SaveAnswer::kLeave;
+    if (c == 27) return SaveAnswer::kCancel;
+  }
+}
+
+void DrawDesk() {
+  Screen& s = Out();
+  for (int y = 5; y <= Screen::kHeight; ++y)
+    for (int x = 1; x <= Screen::kWidth; ++x) s.Put(x, y, Cell{0xB1, Attr(kDarkGrey, kBlack)});
+}
+
+void ColourScreen(SetupState& st, MenuWindow& top, int x, int y) {
+  const ScreenFn* fn = FindScreen("460");
+  if (!fn) {
+    ShowNotAvailable();
+    return;
+  }
+  (*fn)(st, x, y);
+  SetMenuPalette(top, st.palette);
+  WritePalette(st.config_dir, st.palette);
+}
+
+void MainLoop(SetupState& st) {
+  LabelTable t = TopMenuTable();
+  std::unique_ptr<MenuWindow> top =
+      OpenMenu(st.banner, ScreenMenuOptions(), kTopX, kTopY, st.palette, t.labels, t.helps);
+  st.top_x = kTopX;
+  st.top_y = kTopY;
+  for (;;) {
+    MenuChoice c = ReadMenuChoice(*top);
+    CheckConfigDirs(st.cfg, st.status);
+    int current = MenuCurrent(*top);
+    bool esc = false;
+    char key = 0;
+    if (c.extended) {
+      if (c.code == scan::kRight && current != kDosShellItem)
+        key = UpperChar(MenuHotKey(*top, current));
+    } else if (c.code == 27) {
+      esc = true;
+    } else {
+      key = UpperChar(c.result);
+    }
+    if (!st.may_configure() && !esc && key != 'E' && key != 'W' && key != 'X') continue;
+    int x = top->x + 3, y = top->y;
+    bool opened = true;
+    switch (key) {
+      case 'W': OpenScreen(st, "000", x, y + 1); break;
+      case 'F': OpenScreen(st, "020", x, y); break;
+      case 'U': OpenScreen(st, "0B0", x, y + 1); break;
+      case 'T': OpenScreen(st, "180", x, y); break;
+      case 'Y': OpenScreen(st, "2A0", x, y - 1); break;
+      case 'R': OpenScreen(st, "320", x, y + 6); break;
+      case 'L': OpenScreen(st, "3E0", x, y + 2); break;
+      case 'N': OpenScreen(st, "400", x, y + 4); break;
+      case 'I': OpenScreen(st, "440", x, y + 10); break;
+      case 'C': ColourScreen(st, *top, x, y + 11); break;
+      case 'E': RunLogin(st); break;
+      case 'S': ShellToDos(st); break;
+      default: opened = false; break;
+    }
+    if (opened) SetMenuRedraw(*top);
+    if (esc || key == 'X') {
+      if (st.modified && SaveDialogue(st) == SaveAnswer::kCancel) continue;
+      break;
+    }
+  }
+  CloseMenu(top);
+}
+
+ProgramEnd EndSequence(SetupState& st, FullScreen& fs) {
+  fs.Leave();
+  Screen& s = Out();
+  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
+  s.TextColor(kWhite);
+  s.TextBackground(kBlack);
+  s.GotoXY(1, Screen::kHeight);
+  s.WriteLn();
+  st.status = 0;
+  if (FileExists(st.config_dir + kConfigFileName)) {
+    CheckConfigDirs(st.cfg, st.status);
+    ReportConfigDirs(st.cfg, st.status);
+  }
+  CursorOn();
+  return ProgramEnd{0, false};
+}
+
+}  // namespace
+
+ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& backend,
+                     const std::string& program_path) {
+  Screen& s = Out();
+  FullScreen fs(s, backend);
+  SetupState st;
+  st.program_dir = DirectoryOf(program_path);
+  SetMenuProgramDir(st.program_dir);
+
+  // 1. A black screen with the banner, no cursor.
+  CursorOff();
+  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
+  s.TextColor(kWhite);
+  s.TextBackground(kBlack);
+  s.ClrScr();
+  ShowBanner("");
+
+  // 2. Defaults.
+  st.palette = kDefaultPalette;
+  SetConfigDefaults(st.cfg);
+  st.status = 255;
+  st.modified = false;
+  st.banner = kSetupBanner;
+
+  // 3 and 4. Where the configuration is.
+  std::string arg = args.empty() ? std::string() : UpperString(args[0]);
+  bool install = arg == "INSTALL";
+  if (install) {
+    std::string dir = GetEnv("TW").value_or("");
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    st.config_dir = dir;
+    LoadConfigForSetup(st.config_dir, st.cfg, st.modified, st.status);
+    const InstallerFn* installer = FindInstaller();
+    if (!installer) {
+      ErrorBox(18, 12, kInstallerNotAvailableText);
+      return EndSequence(st, fs);
+    }
+    if (!(*installer)(st)) return EndSequence(st, fs);
+    if (!FileExists(st.config_dir + kConfigFileName)) SaveConfig(st.config_dir, st.cfg, st.status);
+  } else {
+    st.config_dir = arg == "/N" ? std::string() : LocateConfigDir(true, program_path);
+  }
+
+  // 5 and 6. Palette and configuration.
+  if (std::optional<Palette> p = ReadPalette(st.config_dir)) st.palette = *p;
+  if (!install) LoadConfigForSetup(st.config_dir, st.cfg, st.modified, st.status);
+
+  // 7. Sort and index requests.
+  ProcessIndexRequests(st);
+
+  // 8. The desk.
+  DrawDesk();
+
+  // 9. Mouse and desk settings.
+  bool has_mouse = MouseReset();
+  st.desk = ReadDesk(st.config_dir);
+  st.mouse = has_mouse && st.desk.mouse;
+  fs.term().SetMouseActive(st.mouse);
+  if (st.mouse) MouseShow();
+
+  // 10. The user check, unless the configuration is new.
+  SetDefaultUser(st);
+  if (!st.modified && !RunLogin(st)) {
+    fs.Leave();
+    CursorOn();
+    s.Window(1, 1, Screen::kWidth, Screen::kHeight);
+    s.GotoXY(1, Screen::kHeight);
+    return ProgramEnd{kExitAccessDenied, true};
+  }
+
+  // 11. Leftover temporary files, replayed keys, the top menu.
+  DeleteFiles(AddBackslash(st.cfg.FidoServerPath) + "*.$$$", true);
+  for (char c : st.desk.keystrokes) fs.term().PushKey(Key{uint8_t(c), 0});
+
+  // 12. The main loop, then the end.
+  MainLoop(st);
+  return EndSequence(st, fs);
+}
+
+int RunSetupProgram(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return RunProgramFrame([&]() -> ProgramEnd {
+    std::string error;
+    std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error);
+    if (!backend) {
+      Out().WriteLn(error);
+      return ProgramEnd{1, false};
+    }
+    return SetupMain(args, *backend, ProgramFilePath());
+  });
+}
+
+SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
+  SetupSessionResult result;
+  std::string error;
+  std::optional<std::vector<InputEvent>> script = ParseKeyScript(options.keys, &error);
+  if (!script) {
+    result.error = error;
+    return result;
+  }
+  HeadlessBackend backend(*script, options.mouse);
+  Screen& s = Out();
+  StreamRenderer capture(ConsoleMode::kPlain, nullptr, &result.console);
+  ScreenRenderer* previous = s.renderer();
+  s.SetRenderer(nullptr);
+  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
+  s.SetTextAttr(0x07);
+  s.ClrScr();
+  s.SetRenderer(&capture);
+  std::string program = options.program_path.empty() ? CurrentHostDirectory() + "TWSETUP"
+                                                     : options.program_path;
+  try {
+    ProgramEnd end = SetupMain(options.args, backend, program);
+    result.exit_code = end.exit_code;
+    result.keys_left_over = backend.remaining() > 0;
+  } catch (const KeyScriptExhausted&) {
+    result.script_exhausted = true;
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  }
+  s.Finish();
+  s.SetRenderer(previous);
+  result.screen = backend.shown();
+  result.frames = backend.frames();
+  return result;
+}
+
+void RunEditorOn(SetupState& state, const std::string& path) {
+  if (state.cfg.ExternalEditor.empty()) return;
+  ScreenGuard guard;
+  Screen& s = Out();
+  CursorOn();
+  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
+  s.TextColor(kWhite);
+  s.TextBackground(kBlack);
+  s.ClrScr();
+  CurrentTerminal().RunOutside([&] {
+    RunProgram(state.cfg.UseCommandCom, state.cfg.SwapEms, state.cfg.SwapPath,
+               state.cfg.ExternalEditor, {path});
+  });
+  CursorOff();
+}
+
+void ShellToDos(SetupState& state) {
+  ScreenGuard guard;
+  Screen& s = Out();
+  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
+  s.TextColor(kWhite);
+  s.TextBackground(kBlack);
+  s.ClrScr();
+  const char* kText = "Tidewire 0.24 - Type EXIT to Return.....";
+  s.Write(kText);
+  CursorOn();
+  std::string shell = GetEnv("COMSPEC").value_or("");
+  if (shell.empty()) shell = GetEnv("SHELL").value_or("");
+  if (shell.empty()) shell = "/bin/sh";
+  CurrentTerminal().RunOutside([&] {
+    if (::isatty(STDOUT_FILENO)) {
+      std::printf("%s\n", kText);
+      std::fflush(stdout);
+    }
+    RunProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {});
+  });
+  CursorOff();
+}
+
+}  // namespace tw

@@ -1,0 +1,446 @@
+#include "setup/ui/terminal_curses.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/cp437.h"
+
+// term.h defines macros named like capabilities; none is used below.
+#undef lines
+#undef columns
+#undef cursor_visible
+
+namespace tw {
+namespace {
+
+// DOS colour numbers to the terminal's (ANSI order).
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// What the signal handler writes to leave full-screen mode: prepared while
+// the terminal is opened, because a handler may only call write().
+char g_restore[512];
+size_t g_restore_len = 0;
+termios g_shell_termios;
+bool g_have_termios = false;
+volatile sig_atomic_t g_active = 0;
+CursesBackend* g_open_backend = nullptr;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+struct sigaction g_old_actions[sizeof kSignals / sizeof kSignals[0]];
+
+void RestoreFromSignal(int sig) {
+  if (g_active) {
+    g_active = 0;
+    ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_len);
+    (void)ignored;
+    if (g_have_termios) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_termios);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void AppendCap(const char* name, std::string& out) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s != nullptr && s != reinterpret_cast<char*>(-1)) out += s;
+}
+
+// The escape string of a parameterised capability, or empty.
+std::string CapWithParam(const char* name, int p) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  char* r = tiparm(s, p);
+  return r ? std::string(r) : std::string();
+}
+
+void AtExitRestore() {
+  if (g_open_backend) g_open_backend->Close();
+}
+
+bool EnsureUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  const char* cs = nl_langinfo(CODESET);
+  if (cs && std::strcmp(cs, "UTF-8") == 0) return true;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8") ||
+      std::setlocale(LC_CTYPE, "en_US.UTF-8"))
+    return true;
+  return false;
+}
+
+std::map<int, NamedTermKey>& ExtendedKeys() {
+  static std::map<int, NamedTermKey> keys;
+  return keys;
+}
+
+}  // namespace
+
+std::unique_ptr<CursesBackend> CursesBackend::Open(std::string* error) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    if (error) *error = "TWSETUP needs a terminal.";
+    return nullptr;
+  }
+  if (g_open_backend != nullptr) {
+    if (error) *error = "the terminal is already in use";
+    return nullptr;
+  }
+  std::unique_ptr<CursesBackend> b(new CursesBackend());
+  if (!b->Init(error)) return nullptr;
+  return b;
+}
+
+bool CursesBackend::Init(std::string* error) {
+  EnsureUtf8Locale();
+  g_have_termios = ::tcgetattr(STDIN_FILENO, &g_shell_termios) == 0;
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
+  SCREEN* scr = newterm(nullptr, stdout, stdin);
+  if (scr == nullptr) {
+    if (error) *error = "The terminal type is not known (TERM).";
+    return false;
+  }
+  screen_ = scr;
+  set_term(scr);
+  open_ = true;
+  g_open_backend = this;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  curs_set(0);
+
+  if (has_colors()) {
+    start_color();
+    colours_ = true;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    colours16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    if (colours16_) {
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+          init_pair(short(1 + bg * 16 + fg), short(fg < 8 ? kAnsi[fg] : kAnsi[fg - 8] + 8),
+                    kAnsi[bg]);
+    } else {
+      int pairs = COLOR_PAIRS;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg) {
+          int p = 1 + bg * 8 + fg;
+          if (p < pairs) init_pair(short(p), kAnsi[fg], kAnsi[bg]);
+        }
+    }
+  }
+
+  // Keys the terminal description names beyond the standard ones
+  // (Ctrl-Left as "kLFT5" and so on) get codes of their own.
+  ExtendedKeys().clear();
+  for (int code = KEY_MAX + 1; code < 2048; ++code) {
+    const char* name = keyname(code);
+    if (name == nullptr) continue;
+    if (auto k = ParseTerminfoKeyName(name)) ExtendedKeys()[code] = *k;
+  }
+
+  mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                 BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON1_CLICKED | BUTTON2_CLICKED |
+                 BUTTON3_CLICKED | REPORT_MOUSE_POSITION;
+  mmask_t got = mousemask(want, nullptr);
+  has_mouse_ = got != 0 && has_mouse();
+  mousemask(0, nullptr);
+  mouseinterval(0);
+
+  // What leaving full-screen mode takes, for the signal handler.
+  std::string restore;
+  AppendCap("sgr0", restore);
+  AppendCap("cnorm", restore);
+  restore += CapWithParam("Ss", 0);
+  restore += CapWithParam("XM", 0);
+  if (has_mouse_ && restore.find("\033[?1000l") == std::string::npos &&
+      tigetstr(const_cast<char*>("XM")) == nullptr)
+    restore += "\033[?1000l";  // the default mouse mode of terminals without XM
+  AppendCap("rmcup", restore);
+  AppendCap("rmkx", restore);
+  g_restore_len = restore.size() < sizeof g_restore ? restore.size() : sizeof g_restore;
+  std::memcpy(g_restore, restore.data(), g_restore_len);
+
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = RestoreFromSignal;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+    ::sigaction(kSignals[i], &sa, &g_old_actions[i]);
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) {
+    std::atexit(AtExitRestore);
+    at_exit_registered = true;
+  }
+  g_active = 1;
+  last_ = std::make_unique<Screen>();
+  full_redraw_ = true;
+  return true;
+}
+
+CursesBackend::~CursesBackend() { Close(); }
+
+void CursesBackend::Close() {
+  if (!open_) return;
+  g_active = 0;
+  if (!suspended_) {
+    if (mouse_on_) mousemask(0, nullptr);
+    std::string reset = CapWithParam("Ss", 0);
+    if (!reset.empty()) putp(reset.c_str());
+    curs_set(1);
+    endwin();
+  }
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  open_ = false;
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+    ::sigaction(kSignals[i], &g_old_actions[i], nullptr);
+  if (g_open_backend == this) g_open_backend = nullptr;
+  std::fflush(stdout);
+}
+
+bool CursesBackend::SizeOk() const { return LINES >= Screen::kHeight && COLS >= Screen::kWidth; }
+
+void CursesBackend::ShowTooSmall() {
+  attrset(colours_ ? COLOR_PAIR(colours16_ ? 1 + 15 : 1 + 7) : A_NORMAL);
+  erase();
+  std::string msg = "The terminal must be at least 80 x 25 (it is " + std::to_string(COLS) + " x " +
+                    std::to_string(LINES) + ").";
+  mvaddnstr(0, 0, msg.c_str(), COLS);
+  mvaddnstr(1, 0, "Please enlarge the window.", COLS);
+  curs_set(0);
+  refresh();
+  full_redraw_ = true;
+}
+
+void CursesBackend::SetCursor(const Screen& s) {
+  if (!s.cursor_visible()) {
+    curs_set(0);
+    return;
+  }
+  // Start line 6 is the normal underline cursor; a higher cursor (the
+  // insert cursor, start line 4) shows as a block where the terminal can.
+  int style = s.cursor_start() < 6 ? 2 : 4;
+  if (style != cursor_style_) {
+    std::string ss = CapWithParam("Ss", style);
+    if (!ss.empty()) putp(ss.c_str());
+    cursor_style_ = style;
+  }
+  curs_set(s.cursor_start() < 6 ? 2 : 1);
+  move(s.cursor_y() - 1, s.cursor_x() - 1);
+}
+
+void CursesBackend::Present(const Screen& s) {
+  if (!open_ || suspended_) return;
+  if (!SizeOk()) {
+    ShowTooSmall();
+    return;
+  }
+  if (full_redraw_) {
+    clearok(curscr, TRUE);
+  }
+  for (int y = 1; y <= Screen::kHeight; ++y) {
+    for (int x = 1; x <= Screen::kWidth; ++x) {
+      const Cell& c = s.At(x, y);
+      if (!full_redraw_ && last_->At(x, y) == c) continue;
+      int fg = c.attr & 0x0F, bg = (c.attr >> 4) & 0x07;
+      attr_t a = A_NORMAL;
+      short pair = 0;
+      if (colours_) {
+        if (colours16_) {
+          pair = short(1 + bg * 16 + fg);
+        } else {
+          pair = short(1 + bg * 8 + (fg & 7));
+          if (pair >= COLOR_PAIRS) pair = 0;
+          if (fg >= 8) a |= A_BOLD;
+        }
+      } else {
+        if (bg != 0) a |= A_REVERSE;
+        if (fg >= 8) a |= A_BOLD;
+      }
+      if (c.attr & 0x80) a |= A_BLINK;
+      wchar_t wc[2] = {wchar_t(c.ch == 0 ? U' ' : Cp437ToUnicode(c.ch)), 0};
+      cchar_t cc;
+      setcchar(&cc, wc, a, pair, nullptr);
+      mvadd_wch(y - 1, x - 1, &cc);
+      last_->Put(x, y, c);
+    }
+  }
+  full_redraw_ = false;
+  SetCursor(s);
+  refresh();
+}
+
+void CursesBackend::EnableMouse(bool on) {
+  if (!has_mouse_ || !open_) return;
+  mmask_t want = on ? (BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                       BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON1_CLICKED | BUTTON2_CLICKED |
+                       BUTTON3_CLICKED | REPORT_MOUSE_POSITION)
+                    : 0;
+  mousemask(want, nullptr);
+  mouse_on_ = on;
+}
+
+void CursesBackend::Bell() {
+  if (open_ && !suspended_) beep();
+}
+
+void CursesBackend::Suspend() {
+  if (!open_ || suspended_) return;
+  def_prog_mode();
+  if (mouse_on_) mousemask(0, nullptr);
+  std::string reset = CapWithParam("Ss", 0);
+  if (!reset.empty()) putp(reset.c_str());
+  curs_set(1);
+  endwin();
+  std::fflush(stdout);
+  suspended_ = true;
+  g_active = 0;
+}
+
+void CursesBackend::Resume() {
+  if (!open_ || !suspended_) return;
+  reset_prog_mode();
+  if (mouse_on_) EnableMouse(true);
+  suspended_ = false;
+  g_active = 1;
+  cursor_style_ = -1;
+  full_redraw_ = true;
+}
+
+std::optional<InputEvent> CursesBackend::DecodeMouse() {
+  MEVENT ev;
+  if (getmouse(&ev) != OK) return std::nullopt;
+  int x = ev.x + 1, y = ev.y + 1;
+  if (x < 1 || x > Screen::kWidth || y < 1 || y > Screen::kHeight) return std::nullopt;
+  mmask_t b = ev.bstate;
+  uint8_t before = buttons_;
+  if (b & BUTTON1_PRESSED) buttons_ |= kMouseLeft;
+  if (b & BUTTON3_PRESSED) buttons_ |= kMouseRight;
+  if (b & BUTTON2_PRESSED) buttons_ |= kMouseMiddle;
+  if (b & BUTTON1_RELEASED) buttons_ &= uint8_t(~kMouseLeft);
+  if (b & BUTTON3_RELEASED) buttons_ &= uint8_t(~kMouseRight);
+  if (b & BUTTON2_RELEASED) buttons_ &= uint8_t(~kMouseMiddle);
+  uint8_t click = (b & BUTTON1_CLICKED ? kMouseLeft : 0) | (b & BUTTON3_CLICKED ? kMouseRight : 0) |
+                  (b & BUTTON2_CLICKED ? kMouseMiddle : 0);
+  if (click) {
+    // A click that the library folded into one event: a press now and the
+    // release right after.
+    pending_ = InputEvent::OfMouse(MouseEvent{x, y, before});
+    return InputEvent::OfMouse(MouseEvent{x, y, uint8_t(before | click)});
+  }
+  return InputEvent::OfMouse(MouseEvent{x, y, buttons_});
+}
+
+std::optional<InputEvent> CursesBackend::Decode(int rc, unsigned code) {
+  if (rc == OK) {
+    if (code == 27) {
+      // ESC and a key at once: the key with Alt.
+      wint_t next;
+      timeout(0);
+      int r2 = get_wch(&next);
+      if (r2 == OK && next != 27) {
+        auto k = DosKeyForChar(char32_t(next), true);
+        return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
+      }
+      if (r2 == KEY_CODE_YES) {
+        std::optional<InputEvent> ev = Decode(KEY_CODE_YES, next);
+        if (ev && ev->kind == InputEvent::kKey) {
+          // Re-decode with Alt where DOS has an Alt form.
+          return ev;
+        }
+        return ev;
+      }
+      return InputEvent::OfKey(CharKey(27));
+    }
+    auto k = DosKeyForChar(char32_t(code), false);
+    return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
+  }
+  if (rc != KEY_CODE_YES) return std::nullopt;
+  int c = int(code);
+  auto ext = [](TermKey k, int mods) -> std::optional<InputEvent> {
+    auto d = DosKeyFor(k, mods);
+    return d ? std::optional<InputEvent>(InputEvent::OfKey(*d)) : std::nullopt;
+  };
+  if (c >= KEY_F(1) && c <= KEY_F(60)) {
+    int n = c - KEY_F(0);
+    int group = (n - 1) / 12, f = (n - 1) % 12;
+    static constexpr int kGroupMods[5] = {0, kModShift, kModCtrl, kModCtrl | kModShift, kModAlt};
+    return ext(TermKey(int(TermKey::kF1) + f), kGroupMods[group]);
+  }
+  switch (c) {
+    case KEY_UP: return ext(TermKey::kUp, 0);
+    case KEY_DOWN: return ext(TermKey::kDown, 0);
+    case KEY_LEFT: return ext(TermKey::kLeft, 0);
+    case KEY_RIGHT: return ext(TermKey::kRight, 0);
+    case KEY_HOME: case KEY_A1: return ext(TermKey::kHome, 0);
+    case KEY_END: case KEY_C1: case KEY_LL: return ext(TermKey::kEnd, 0);
+    case KEY_PPAGE: case KEY_A3: return ext(TermKey::kPgUp, 0);
+    case KEY_NPAGE: case KEY_C3: return ext(TermKey::kPgDn, 0);
+    case KEY_IC: return ext(TermKey::kIns, 0);
+    case KEY_DC: return ext(TermKey::kDel, 0);
+    case KEY_BTAB: return ext(TermKey::kBackTab, kModShift);
+    case KEY_BACKSPACE: return ext(TermKey::kBackspace, 0);
+    case KEY_ENTER: return ext(TermKey::kEnter, 0);
+    case KEY_SLEFT: return ext(TermKey::kLeft, kModShift);
+    case KEY_SRIGHT: return ext(TermKey::kRight, kModShift);
+    case KEY_SR: return ext(TermKey::kUp, kModShift);
+    case KEY_SF: return ext(TermKey::kDown, kModShift);
+    case KEY_SHOME: return ext(TermKey::kHome, kModShift);
+    case KEY_SEND: return ext(TermKey::kEnd, kModShift);
+    case KEY_SPREVIOUS: return ext(TermKey::kPgUp, kModShift);
+    case KEY_SNEXT: return ext(TermKey::kPgDn, kModShift);
+    case KEY_SIC: return ext(TermKey::kIns, kModShift);
+    case KEY_SDC: return ext(TermKey::kDel, kModShift);
+    case KEY_MOUSE: return DecodeMouse();
+    case KEY_RESIZE:
+      full_redraw_ = true;
+      return std::nullopt;
+    default: break;
+  }
+  auto it = ExtendedKeys().find(c);
+  if (it != ExtendedKeys().end()) return ext(it->second.key, it->second.mods);
+  return std::nullopt;
+}
+
+std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
+  if (!open_ || suspended_) return std::nullopt;
+  if (pending_) {
+    std::optional<InputEvent> ev = pending_;
+    pending_.reset();
+    return ev;
+  }
+  // Keys that decode to nothing (a resize, an unknown sequence) do not end
+  // the wait early unless the time is up.
+  for (int rounds = 0; rounds < 64; ++rounds) {
+    timeout(timeout_ms < 0 ? -1 : timeout_ms);
+    wint_t code = 0;
+    int rc = get_wch(&code);
+    if (rc == ERR) return std::nullopt;
+    bool resized = rc == KEY_CODE_YES && code == KEY_RESIZE;
+    std::optional<InputEvent> ev = Decode(rc, unsigned(code));
+    if (resized) {
+      if (!SizeOk()) ShowTooSmall();
+      return std::nullopt;  // the caller presents the screen again
+    }
+    if (!SizeOk()) continue;  // while the message is shown, keys are dropped
+    if (ev) return ev;
+    if (timeout_ms == 0) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tw

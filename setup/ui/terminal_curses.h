@@ -1,0 +1,55 @@
+// The real terminal under the setup program, on ncursesw: the 80 x 25
+// screen in the terminal's alternate screen with its 16 colours, blink and
+// cursor shapes, code page 437 shown as Unicode, keys decoded with the
+// terminal's description into the DOS key model, and the terminal's mouse
+// reporting. The terminal is restored on Close, at exit, and on SIGINT,
+// SIGTERM, SIGHUP and the fatal signals.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace tw {
+
+class CursesBackend : public TerminalBackend {
+ public:
+  // Enters full-screen mode on the terminal of standard input and output;
+  // nothing (with the reason in *error) when there is no usable terminal.
+  static std::unique_ptr<CursesBackend> Open(std::string* error);
+  ~CursesBackend() override;
+
+  void Present(const Screen& s) override;
+  std::optional<InputEvent> WaitInput(int timeout_ms) override;
+  bool HasMouse() const override { return has_mouse_; }
+  void EnableMouse(bool on) override;
+  void Bell() override;
+  void Suspend() override;
+  void Resume() override;
+  void Close() override;
+
+ private:
+  CursesBackend() = default;
+  bool Init(std::string* error);
+  std::optional<InputEvent> Decode(int rc, unsigned code);
+  std::optional<InputEvent> DecodeMouse();
+  bool SizeOk() const;
+  void ShowTooSmall();
+  void SetCursor(const Screen& s);
+
+  void* screen_ = nullptr;  // the curses SCREEN
+  bool open_ = false;
+  bool suspended_ = false;
+  bool has_mouse_ = false;
+  bool mouse_on_ = false;
+  bool full_redraw_ = true;
+  bool colours16_ = false;
+  bool colours_ = false;
+  int cursor_style_ = -1;  // last shape sent
+  std::unique_ptr<Screen> last_;  // what the terminal shows
+  uint8_t buttons_ = 0;
+  std::optional<InputEvent> pending_;  // the release half of a click
+};
+
+}  // namespace tw
