@@ -6,7 +6,6 @@
 #include "core/address.h"
 #include "core/coding.h"
 #include "core/config.h"
-#include "core/console_io.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/file.h"
@@ -64,12 +63,6 @@ TInternetRecipient InternetRecipientOf(std::string_view text) {
   r.address = Cut(form.address, kRecipientAddressCapacity);
   r.flags = kRecipientFlag;
   return r;
-}
-
-void SendPostmasterReports(const TConfig& /*config*/, const NetOptions& /*options*/,
-                           std::string_view /*directory*/) {
-  // The UUCP job writer is not part of this build yet.
-  LogLine("Postmaster reports over UUCP are not available in this build");
 }
 
 }  // namespace tw

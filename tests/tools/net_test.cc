@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -11,7 +12,9 @@
 #include "core/config.h"
 #include "core/netmail.h"
 #include "platform/clock.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
+#include "setup/records/uucp_records.h"
 #include "setup/records/uucp_user.h"
 #include "tools/cost.h"
 #include "tools/net_links.h"
@@ -280,6 +283,45 @@ TEST_F(NetRunTest, AllUsersReportsEveryUserOfTheAddress) {
   ASSERT_EQ(log.size(), 2 * TCostRecord::kEncodedLength);
   EXPECT_EQ(log[176], 1);
   EXPECT_EQ(log[177 + 176], 1);
+}
+
+TEST_F(NetRunTest, PostmasterReportsGoOutAsUucpJobs) {
+  std::string spool = dir_.path() + "SPOOL/";
+  ASSERT_EQ(MakeDirectory(spool), 0);
+  cfg_->UucpSpoolPath = spool;
+  cfg_->UucpNodeName = "pinewood";
+  cfg_->UucpDomain[0] = "pinewood.example";
+  cfg_->DefaultHost = "UUNET";
+  std::string nodes;
+  for (auto [name, postmaster] : {std::pair{"uunet", "postmaster@uunet.example"},
+                                  std::pair{"quiet", ""}, std::pair{"other", "pm@other.example"}}) {
+    TUucpNode n = TUucpNode::NewRecord("2:250/10");
+    n.node_name = name;
+    n.postmaster = postmaster;
+    uint8_t b[TUucpNode::kEncodedLength];
+    n.EncodeTo(b);
+    nodes.append(reinterpret_cast<char*>(b), sizeof b);
+  }
+  File::Open(cfg_->UucpServerPath + "UNODES_1.DAT", OpenMode::kCreate).Write(nodes);
+  File::Open(cfg_->UucpServerPath + "UROUTE_1.TXT", OpenMode::kCreate)
+      .Write("UUNET uunet.example\r\nOTHER other.example\r\n");
+  TCostRecord r = CostRec("", 321);
+  r.address = "UUNET";
+  uint8_t b[TCostRecord::kEncodedLength];
+  r.Encode(b);
+  File::Open(cfg_->UucpServerPath + "UUCOST_1.DAT", OpenMode::kCreate)
+      .Write(std::string(reinterpret_cast<char*>(b), sizeof b));
+
+  Run({"NET", "-Puunet"});
+  EXPECT_TRUE(Messages().empty());
+  std::string all;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(HostPath(spool)))
+    if (e.is_regular_file()) all += e.path().string() + "\n" + ReadWholeFile(e.path().string()).value_or("");
+  EXPECT_NE(all.find("Subject:   Uucp Costs for UUNET\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Total UUCP Costs for system UUNET\n"), std::string::npos);
+  EXPECT_NE(all.find("Bytes Processed: 321\n"), std::string::npos);
+  EXPECT_EQ(all.find("OTHER"), std::string::npos);
+  EXPECT_TRUE(FileExists(cfg_->RescanSemaphore));
 }
 
 }  // namespace
