@@ -2,7 +2,30 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tw::uue {
+namespace {
+
+// The first LF, CR or Ctrl-Z in [p, e), or e.
+const char* FindLineEnd(const char* p, const char* e) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), eof = _mm_set1_epi8(26);
+  for (; e - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                               _mm_cmpeq_epi8(v, eof));
+    if (int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(mask));
+  }
+#endif
+  for (; p < e; ++p)
+    if (*p == '\n' || *p == '\r' || *p == 26) return p;
+  return e;
+}
+
+}  // namespace
 
 TextLineReader::TextLineReader(File* file, size_t buffer_size)
     : file_(file), buf_(buffer_size < 64 ? 64 : buffer_size) {}
@@ -24,13 +47,9 @@ bool TextLineReader::Next(std::string_view* line) {
     if (stopped_) return false;
     const char* b = buf_.data() + pos_;
     const char* e = buf_.data() + end_;
-    const char* nl = static_cast<const char*>(std::memchr(b, '\n', size_t(e - b)));
-    const char* stop = nl ? nl : e;
-    if (const void* z = std::memchr(b, 26, size_t(stop - b))) stop = static_cast<const char*>(z);
-    const char* cr = static_cast<const char*>(std::memchr(b, '\r', size_t(stop - b)));
-    if (cr) stop = cr;
+    const char* stop = FindLineEnd(b, e);
     // Unterminated text, or a CR whose LF may be in the next read.
-    if (!eof_ && (stop == e || (stop == cr && cr + 1 == e))) {
+    if (!eof_ && (stop == e || (*stop == '\r' && stop + 1 == e))) {
       Fill();
       continue;
     }
@@ -84,14 +103,24 @@ bool BlockReader::AtEnd() {
 }
 
 BufferedWriter::BufferedWriter(File* file, size_t buffer_size)
-    : file_(file), limit_(buffer_size) {
-  buf_.reserve(buffer_size + 256);
+    : file_(file), buf_(buffer_size < kMaxReserve ? kMaxReserve : buffer_size) {}
+
+void BufferedWriter::Append(std::string_view bytes) {
+  if (used_ + bytes.size() > buf_.size()) {
+    Flush();
+    if (bytes.size() > buf_.size()) {
+      file_->Write(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::memcpy(buf_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
 void BufferedWriter::Flush() {
-  if (buf_.empty()) return;
-  file_->Write(buf_.data(), buf_.size());
-  buf_.clear();
+  if (used_ == 0) return;
+  file_->Write(buf_.data(), used_);
+  used_ = 0;
 }
 
 }  // namespace tw::uue

@@ -59,18 +59,21 @@ class BlockReader {
 class BufferedWriter {
  public:
   explicit BufferedWriter(File* file, size_t buffer_size = kIoBufferSize);
-  ~BufferedWriter() = default;
-  void Append(std::string_view bytes) {
-    buf_.append(bytes);
-    if (buf_.size() >= limit_) Flush();
+  // Room for n more bytes (n at most kMaxReserve) at the end of the
+  // buffer; Commit tells how many were filled.
+  static constexpr size_t kMaxReserve = 4096;
+  char* Reserve(size_t n) {
+    if (used_ + n > buf_.size()) Flush();
+    return buf_.data() + used_;
   }
-  void Append(const char* p, size_t n) { Append(std::string_view(p, n)); }
+  void Commit(size_t n) { used_ += n; }
+  void Append(std::string_view bytes);
   void Flush();
 
  private:
   File* file_;
-  size_t limit_;
-  std::string buf_;
+  std::vector<char> buf_;
+  size_t used_ = 0;
 };
 
 }  // namespace tw::uue

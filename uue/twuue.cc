@@ -64,7 +64,7 @@ long long SectionNumber(std::string_view line) {
 // and may go on with "ND"; such a line is as long as its count demands and
 // is data, not the end.
 bool IsEndLine(std::string_view line) {
-  if (!StartsWithNoCase(line, "end")) return false;
+  if (line.empty() || (line[0] | 0x20) != 'e' || !StartsWithNoCase(line, "end")) return false;
   unsigned count = unsigned(uint8_t(line[0])) - 32;
   if (count >= 1 && count <= kBytesPerLine) {
     size_t full = 1 + 4 * ((count + 2) / 3);
@@ -172,7 +172,6 @@ void EncodeFile(std::string_view input, int lines_per_part, const Report& report
   }
 
   BlockReader blocks(&*in, kBytesPerLine);
-  char line[kMaxLineChars + 2];
   for (int part = 1;; ++part) {
     const std::string part_name = PartName(input, part);
     File out = File::Open(part_name, OpenMode::kCreate);
@@ -185,10 +184,11 @@ void EncodeFile(std::string_view input, int lines_per_part, const Report& report
     for (;;) {
       std::string_view block = blocks.NextBlock();
       if (!block.empty()) {
+        char* line = w.Reserve(kMaxLineChars + 2);
         size_t n = EncodeLine(reinterpret_cast<const uint8_t*>(block.data()), block.size(), line);
         line[n] = '\r';
         line[n + 1] = '\n';
-        w.Append(line, n + 2);
+        w.Commit(n + 2);
         ++lines;
       }
       at_end = block.size() < kBytesPerLine || blocks.AtEnd();
@@ -216,7 +216,6 @@ void DecodeFiles(std::string_view name, const Report& report) {
   std::optional<File> out;
   std::unique_ptr<BufferedWriter> writer;
   std::vector<std::string> parts_read;  // host paths, never to be overwritten
-  uint8_t bytes[kMaxDecodedBytes];
   bool done = false;
 
   // The output must not be one of the part files, read or still to come.
@@ -286,8 +285,8 @@ void DecodeFiles(std::string_view name, const Report& report) {
         break;
       }
       if (line.empty()) break;  // the end of this part
-      size_t n = DecodeLine(line, bytes);
-      writer->Append(reinterpret_cast<const char*>(bytes), n);
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(writer->Reserve(kDecodeRoom));
+      writer->Commit(DecodeLine(line, bytes));
     }
     in->Close();
   }

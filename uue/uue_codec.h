@@ -17,16 +17,25 @@ inline constexpr size_t kBytesPerLine = 45;
 inline constexpr size_t kMaxLineChars = 61;
 // The most bytes one line can announce (its length character is six bits).
 inline constexpr size_t kMaxDecodedBytes = 63;
+// The room DecodeLine needs at `out`: the groups are written sixteen bytes
+// at a time.
+inline constexpr size_t kDecodeRoom = kMaxDecodedBytes + 16;
 
 // Encodes n (at most 45) bytes into `out` (room for 61 characters); a final
 // group of fewer than three bytes is completed with zero bits. Returns the
 // number of characters written (no line end).
 size_t EncodeLine(const uint8_t* data, size_t n, char* out);
 
-// Decodes one data line into `out` (room for 63 bytes) and returns the byte
-// count its first character announces. Characters missing at the end of a
+// Decodes one data line into `out` (room for kDecodeRoom bytes) and returns
+// the byte count its first character announces; bytes after the count are
+// scratch. Characters missing at the end of a
 // short line (trimmed blanks) count as 0. An empty line gives 0.
 size_t DecodeLine(std::string_view line, uint8_t* out);
+
+// The plain one-group-at-a-time forms, which the tests hold the vector
+// forms against.
+size_t EncodeLineScalarForTesting(const uint8_t* data, size_t n, char* out);
+size_t DecodeLineScalarForTesting(std::string_view line, uint8_t* out);
 
 // The character that stands for a six-bit value.
 inline char EncodeChar(unsigned v) { return v == 0 ? '`' : char(v + 32); }

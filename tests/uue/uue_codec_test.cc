@@ -15,7 +15,7 @@ std::string Enc(std::string_view bytes) {
 }
 
 std::string Dec(std::string_view line) {
-  uint8_t out[kMaxDecodedBytes];
+  uint8_t out[kDecodeRoom];
   size_t n = DecodeLine(line, out);
   return std::string(reinterpret_cast<const char*>(out), n);
 }
@@ -73,6 +73,32 @@ TEST(UueCodecTest, DecodesBlanksAndCutLines) {
   // the output buffer.
   EXPECT_EQ(Dec("s").size(), size_t(('s' - 32) & 63));
   EXPECT_LE(Dec("\x7f").size(), kMaxDecodedBytes);
+}
+
+// The vector forms, where the processor has them, give exactly what the
+// one-group-at-a-time forms give, for every length and for cut lines.
+TEST(UueCodecTest, VectorAndPlainFormsAgree) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200; ++round) {
+    for (size_t n = 0; n <= kBytesPerLine; ++n) {
+      uint8_t data[kBytesPerLine + 16];
+      for (uint8_t& b : data) b = uint8_t(rng());
+      char a[kMaxLineChars + 16], b[kMaxLineChars + 16];
+      size_t na = EncodeLine(data, n, a);
+      size_t nb = EncodeLineScalarForTesting(data, n, b);
+      ASSERT_EQ(std::string(a, na), std::string(b, nb)) << n;
+      std::string line(a, na);
+      for (size_t cut : {line.size(), line.size() - line.size() / 3, size_t(1)}) {
+        std::string part = line.substr(0, cut);
+        uint8_t da[kDecodeRoom], db[kDecodeRoom];
+        size_t ca = DecodeLine(part, da);
+        size_t cb = DecodeLineScalarForTesting(part, db);
+        ASSERT_EQ(ca, cb);
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(da), ca),
+                  std::string(reinterpret_cast<char*>(db), cb)) << n << " cut at " << cut;
+      }
+    }
+  }
 }
 
 }  // namespace
