@@ -1,0 +1,58 @@
+// Buffered reading of text files line by line, for message bodies and the
+// other text files the programs take in.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace tw {
+
+// Reads a file through an 8192-byte buffer and hands it out in lines.
+//
+// A line ends at CR, LF, CR LF or the byte 0x8D; the end is not part of the
+// line. A CR LF pair split across two buffer fills is still one line end. A
+// line longer than 255 characters is handed out in pieces of 255, the rest
+// following as the next line; a line of exactly 255 characters followed by
+// its end is one line. The last line of the file needs no end. An empty
+// file has no lines.
+//
+// eof() becomes true as soon as nothing is left to read: right after the
+// last line was handed out, so that "lines remain" is simply !eof(). Read
+// errors throw DosError.
+class LineReader {
+ public:
+  static constexpr size_t kBufferSize = 8192;
+  static constexpr size_t kMaxLineLength = 255;
+
+  explicit LineReader(File file);
+  // Opens the file for reading; nothing when it cannot be opened.
+  static std::optional<LineReader> Open(std::string_view path);
+
+  LineReader(LineReader&&) = default;
+  LineReader& operator=(LineReader&&) = default;
+
+  bool eof() const { return eof_; }
+  // The next line in *line. At the end of the file returns false and leaves
+  // *line empty.
+  bool ReadLine(std::string* line);
+
+  void Close() { file_.Close(); }
+
+ private:
+  // Refills the empty buffer; false when the file has nothing more.
+  bool Fill();
+  bool HaveByte() { return pos_ < len_ || Fill(); }
+
+  File file_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool eof_ = false;
+};
+
+}  // namespace tw
