@@ -1,22 +1,249 @@
+// Whole twsetup sessions on the headless terminal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "core/config.h"
+#include "setup/records/system_user.h"
+#include "setup/ui/desk.h"
 #include "setup/ui/setup_app.h"
 #include "ui_fixture.h"
 
 namespace tw {
 namespace {
 
-class SessionTest : public UiTest {};
+class SessionTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    // "\TW\..." and the log file live under the test directory.
+    setenv("TW_DRIVE_C", dir().c_str(), 1);
+    unsetenv("TW");
+  }
+  void TearDown() override {
+    unsetenv("TW_DRIVE_C");
+    ClearScreenRegistry();
+    UiTest::TearDown();
+  }
 
-TEST_F(SessionTest, Smoke) {
-  SetupSessionOptions o;
-  o.keys = "{ESC}Y";
-  SetupSessionResult r = RunSetupSession(o);
-  EXPECT_EQ(r.error, "");
-  for (auto& f : r.frames) std::cout << f.Dump() << "-----\n";
-  std::cout << r.screen.Dump();
-  std::cout << "console:\n" << r.console;
+  SetupSessionResult Run(const std::string& keys, std::vector<std::string> args = {}) {
+    SetupSessionOptions o;
+    o.keys = keys;
+    o.args = std::move(args);
+    o.program_path = dir() + "TWSETUP";
+    SetupSessionResult r = RunSetupSession(o);
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.script_exhausted) << r.screen.Dump();
+    return r;
+  }
+
+  // A saved configuration whose FidoServerPath is fido/ here, holding
+  // TWUSERS.DAT with the given users.
+  void WriteConfigWithUsers(const std::vector<TSystemUser>& users) {
+    TConfig cfg;
+    SetConfigDefaults(cfg);
+    std::string fido = dir() + "fido/";
+    ASSERT_EQ(MakeDirectory(fido), 0);
+    cfg.FidoServerPath = fido;
+    ConfigStatus status = 0;
+    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    std::string bytes;
+    for (const TSystemUser& u : users) {
+      uint8_t buf[TSystemUser::kEncodedLength];
+      u.EncodeTo(buf);
+      bytes.append(reinterpret_cast<char*>(buf), sizeof buf);
+    }
+    WriteFileAtomic(fido + kSystemUsersFileName, bytes);
+  }
+
+  std::vector<TSystemUser> Users() { return ReadSystemUsers(dir() + "fido/" + kSystemUsersFileName); }
+
+  static TSystemUser User(std::string name, std::string password, uint16_t flags) {
+    TSystemUser u;
+    u.UserName = std::move(name);
+    u.Password = std::move(password);
+    u.Security = 100;
+    u.Flags = flags;
+    return u;
+  }
+
+  static int FrameWith(const SetupSessionResult& r, std::string_view text) {
+    for (size_t i = 0; i < r.frames.size(); ++i)
+      if (r.frames[i].Contains(text)) return int(i);
+    return -1;
+  }
+};
+
+TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
+  SetupSessionResult r = Run("{ESC}Y");
   EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  ASSERT_EQ(r.frames.size(), 2u);
+  // No login: the first key is read by the top menu with its 13 items.
+  const ScreenImage& top = r.frames[0];
+  EXPECT_EQ(top.Text(5, 5, 22), " Tidewire Information ");
+  EXPECT_EQ(top.Text(5, 17, 6), " Exit ");
+  EXPECT_EQ(top.Row(25).find("[010] Information about Tidewire and its on-line manual"), 0u);
+  EXPECT_EQ(top.Text(1, 20, 4), "▒▒▒▒");
+  EXPECT_TRUE(r.frames[1].Contains("Do you want to save? Y/n"));
+
+  std::optional<std::string> saved = ReadWholeFile(dir() + "TW.CFG");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->size(), 16679u);
+  TConfig defaults;
+  SetConfigDefaults(defaults);
+  defaults.Version = "0.24";
+  std::string expected;
+  defaults.EncodeTo(expected);
+  EXPECT_TRUE(*saved == expected);
+  // The missing default directories are reported after the menus.
+  EXPECT_NE(r.console.find("Mailpath is incorrect in CFG file"), std::string::npos);
+}
+
+TEST_F(SessionTest, EscapeAtTheQuestionGoesBackAndNoLeavesTheFileAlone) {
+  SetupSessionResult r = Run("{ESC}{ESC}{DOWN}{ESC}N");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  ASSERT_EQ(r.frames.size(), 5u);
+  EXPECT_TRUE(r.frames[1].Contains("Do you want to save? Y/n"));
+  EXPECT_FALSE(r.frames[2].Contains("Do you want to save? Y/n"));  // back in the top menu
+  EXPECT_TRUE(r.frames[4].Contains("Do you want to save? Y/n"));
+  EXPECT_FALSE(FileExists(dir() + "TW.CFG"));
+  EXPECT_EQ(r.console.find("Mailpath"), std::string::npos);  // no TW.CFG, no report
+}
+
+TEST_F(SessionTest, SlashNTakesEveryFileFromTheCurrentDirectory) {
+  std::string prog = dir() + "prog/";
+  ASSERT_EQ(MakeDirectory(prog), 0);
+  ASSERT_TRUE(WriteDesk(dir(), true, std::string("U")));
+  SetupSessionOptions o;
+  o.keys = "{ESC}{ESC}Y";
+  o.args = {"/n"};
+  o.program_path = prog + "TWSETUP";
+  SetupSessionResult r = RunSetupSession(o);
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.frames.empty());
+  // TWDESK.CFG of the current directory opened the UUCP menu.
+  EXPECT_TRUE(r.frames[0].Contains("Run-Time Options"));
+  EXPECT_TRUE(r.frames[0].Contains("[0B0] Run-Time Options"));
+  EXPECT_TRUE(FileExists(dir() + "TW.CFG"));
+  EXPECT_FALSE(FileExists(prog + "TW.CFG"));
+}
+
+TEST_F(SessionTest, ReplayedKeystrokesOpenUucpRunTimeOptions) {
+  ASSERT_TRUE(WriteDesk(dir(), std::nullopt, std::string("UR")));
+  SetupSessionResult r = Run("{ESC}{ESC}{ESC}N");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_GE(r.frames.size(), 1u);
+  // Right after start-up: the UUCP menu, and on it the box of its first item.
+  EXPECT_TRUE(r.frames[0].Contains("Email Gateway"));
+  EXPECT_TRUE(r.frames[0].Contains(kNotAvailableText));
+}
+
+TEST_F(SessionTest, RegisteredScreenOpensFromItsMenuItem) {
+  int opened = 0;
+  int at_x = 0, at_y = 0;
+  RegisterScreen("0C0", [&](SetupState&, int x, int y) {
+    ++opened;
+    at_x = x;
+    at_y = y;
+  });
+  Run("UR{ESC}{ESC}N");
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(at_x, 7 + 3);  // the UUCP menu opens at column 7, row 5
+  EXPECT_EQ(at_y, 5);
+}
+
+TEST_F(SessionTest, UserWithoutTheRightToConfigureOnlyGetsInformationChangeAndExit) {
+  WriteConfigWithUsers({User("Guest User", "", 0)});
+  SetupSessionResult r = Run("A{ENTER}FUTYW{ESC}{ESC}");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  int first = FrameWith(r, "[010] Information");
+  ASSERT_GE(first, 0);
+  // F, U, T and Y leave the top menu alone; W opens the information menu.
+  for (int i = first; i < first + 4; ++i) {
+    EXPECT_FALSE(r.frames[size_t(i)].Contains("Run-Time Options")) << i;
+    EXPECT_FALSE(r.frames[size_t(i)].Contains("CFG Identification")) << i;
+  }
+  EXPECT_TRUE(r.frames[size_t(first + 5)].Contains("What is Tidewire?"));
+  // Nothing was modified, so leaving asks nothing.
+  for (const ScreenImage& f : r.frames) EXPECT_FALSE(f.Contains("Do you want to save?"));
+}
+
+TEST_F(SessionTest, WrongPasswordReturnsToTheListAndEscapeDeniesAccess) {
+  WriteConfigWithUsers({User("Sysop", HashPassword("Secret"), 24)});
+  SetupSessionResult r = Run("Awrong{ENTER}A{ESC}{ESC}");
+  EXPECT_EQ(r.exit_code, 128);
+  EXPECT_FALSE(r.keys_left_over);
+  ASSERT_EQ(r.frames.size(), 10u);
+  EXPECT_TRUE(r.frames[0].Contains("A - Sysop"));
+  EXPECT_TRUE(r.frames[1].Contains("Password:"));
+  EXPECT_TRUE(r.frames[4].Contains("Password: ***"));  // masked
+  EXPECT_FALSE(r.frames[4].Contains("wro"));
+  EXPECT_FALSE(r.frames[7].Contains("Password:"));      // back in the list
+  EXPECT_TRUE(r.frames[7].Contains("A - Sysop"));
+  EXPECT_TRUE(r.frames[8].Contains("Password:"));       // asked again
+}
+
+TEST_F(SessionTest, RightPasswordAfterAWrongOneLogsIn) {
+  WriteConfigWithUsers({User("Guest", "", 24), User("Sysop", HashPassword("Secret"), 24)});
+  SetupSessionResult r = Run("Bnope{ENTER}Bsecret{ENTER}{ESC}");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+}
+
+TEST_F(SessionTest, UserWithoutPasswordGetsInWithEnter) {
+  WriteConfigWithUsers({User("Guest", "", 24)});
+  EXPECT_EQ(Run("{ENTER}{ENTER}{ESC}").exit_code, 0);
+}
+
+TEST_F(SessionTest, ClearPasswordOfAnOlderFileIsHashedByOneRunAndReadByTheNext) {
+  WriteConfigWithUsers({User("Guest", "", 24), User("Sysop", "Secret", 24)});
+  EXPECT_EQ(Run("Bsecret{ENTER}{ESC}").exit_code, 0);
+  std::vector<TSystemUser> users = Users();
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[0].Password, "");
+  EXPECT_TRUE(IsPasswordHash(users[1].Password));
+  EXPECT_EQ(users[1].UserName, "Sysop");
+
+  // The next run checks the hash: the right password in any case, not a
+  // wrong one, and not the stored text itself.
+  EXPECT_EQ(Run("BSECRET{ENTER}{ESC}").exit_code, 0);
+  EXPECT_EQ(Run("Bsecrets{ENTER}{ESC}").exit_code, 128);
+  std::string stored = users[1].Password;
+  EXPECT_EQ(Run("B" + stored.substr(1) + "{ENTER}{ESC}").exit_code, 128);
+  EXPECT_EQ(Users()[1].Password, stored);
+}
+
+TEST_F(SessionTest, ChangeUserKeepsTheUserWhenTheLoginIsLeft) {
+  WriteConfigWithUsers({User("Guest", "", 0), User("Sysop", HashPassword("pw"), 24)});
+  // Log in as Guest (no rights), change to Sysop, then F opens the FIDO menu.
+  SetupSessionResult r = Run("A{ENTER}F" "E{ESC}F" "EBpw{ENTER}F{ESC}{ESC}");
+  EXPECT_EQ(r.exit_code, 0);
+  int fido_frames = 0;
+  for (const ScreenImage& f : r.frames) fido_frames += f.Contains("Node Numbers") ? 1 : 0;
+  EXPECT_EQ(fido_frames, 1);  // only after the successful change
+}
+
+TEST_F(SessionTest, InstallReachesTheNotAvailableBox) {
+  SetupSessionResult r = Run("{ESC}", {"install"});
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_EQ(r.frames.size(), 1u);
+  EXPECT_TRUE(r.frames[0].Contains(kInstallerNotAvailableText));
+}
+
+TEST_F(SessionTest, EveryTopMenuItemOpensAndReturns) {
+  // Each submenu or screen is opened and left with ESC (the boxes of the
+  // screens that are not available close with ESC too).
+  SetupSessionResult r = Run("W{ESC}F{ESC}U{ESC}T{ESC}Y{ESC}R{ESC}L{ESC}N{ESC}I{ESC}C{ESC}X{ESC}XN");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  EXPECT_GE(FrameWith(r, "Import TICK210.CFG"), 0);
+  EXPECT_GE(FrameWith(r, "Time Zone"), 0);
+  EXPECT_GE(FrameWith(r, "NetMail Folder"), 0);
+  EXPECT_GE(FrameWith(r, "Local Fax Grade"), 0);
+  EXPECT_GE(FrameWith(r, "Edit Aliases"), 0);
 }
 
 }  // namespace
