@@ -89,6 +89,9 @@ TEST_F(TwuueTest, EncodesEdgeSizes) {
   Put("EMPTY.DAT", "");
   Encode("EMPTY.DAT", kDefaultLinesPerPart);
   EXPECT_EQ(Get("EMPTY.001"), Join(Lines{"section 001", "", "begin 644 EMPTY.DAT"} + kEndBlock));
+  Put("EMPTY.DAT", "old");
+  Decode("EMPTY");
+  EXPECT_EQ(Get("EMPTY.DAT"), "");
 
   // Exactly two full lines in two parts: the end block follows the last
   // line, no third part.
