@@ -1,7 +1,9 @@
 #include "tools/commands.h"
+#include "tools/rauser_export.h"
 
 namespace tw {
 
-void RauserCommand(ToolsContext& /*ctx*/) { NotAvailableYet("RAUSER"); }
+// TWTOOLS RAUSER DestFile NodeFrom Subject UsersDir
+void RauserCommand(ToolsContext& ctx) { RunRauser(ctx.cfg, ctx.args); }
 
 }  // namespace tw

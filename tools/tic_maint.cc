@@ -1,0 +1,188 @@
+#include "tools/tic_maint.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/config.h"
+#include "core/files.h"
+#include "core/netmail.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/file.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kFlowPatterns[] = {"*.FLO", "*.DLO", "*.HLO", "*.CLO"};
+
+void Status(const TConfig& cfg, const std::string& text) {
+  ShowStatus(cfg.ScreenActive, 6, text, 1, cfg.LogType, cfg.LogFile, false);
+}
+
+// Why files are kept: always on the console, and in the log whenever one is
+// configured.
+void Warn(const TConfig& cfg, const std::string& text) {
+  ShowStatus(true, 6, text, 1, std::max<uint8_t>(cfg.LogType, 1), cfg.LogFile, false);
+}
+
+// Removes a file found in one of the two directories, read-only or not.
+// Failures are passed over.
+bool DeleteFound(const DirEntry& e) {
+  if (e.read_only) SetReadOnly(e.host_path, false);
+  return RemoveFile(e.host_path) == 0;
+}
+
+// dir + name + separator, in the style of `dir` (a host path or a DOS path).
+std::string SubDirectory(std::string_view dir, std::string_view name) {
+  std::string sep = IsHostPath(dir) ? "/" : "\\";
+  std::string d(dir);
+  if (!d.empty() && d.back() != '/' && d.back() != '\\') d += sep;
+  return d + std::string(name) + sep;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The upper-cased subjects of the gateway's file-attach netmails still
+// waiting in the folder. *unreadable names a netmail that is there but
+// could not be read.
+std::vector<std::string> AttachSubjects(const TConfig& cfg, const TicMaintIo& io,
+                                        std::string* unreadable) {
+  std::vector<std::string> subjects;
+  for (const DirEntry& msg : FindFiles(AddBackslash(cfg.MailPath) + "*.MSG")) {
+    MessageContext ctx;
+    uint8_t status = io.read_message(msg.host_path, &ctx);
+    if (status == kMsgStatusCannotOpen && StatPath(msg.host_path)) {
+      if (unreadable->empty()) *unreadable = msg.host_path;
+      continue;
+    }
+    if (status != kMsgStatusRead) continue;
+    if ((ctx.header.attribute & kMsgFileAttached) == 0) continue;
+    if (!StartsWithNoCase(TrimText(ctx.header.from_name), kProductName)) continue;
+    subjects.push_back(UpperText(ctx.header.subject));
+  }
+  return subjects;
+}
+
+void CleanTicFiles(const TConfig& cfg, const TicMaintIo& io, const std::string& hold,
+                   TicMaintResult* result) {
+  std::vector<DirEntry> tics = FindFiles(hold + "*.TIC");
+  if (tics.empty()) return;
+  std::string unreadable;
+  std::vector<std::string> subjects = AttachSubjects(cfg, io, &unreadable);
+  for (const DirEntry& tic : tics) {
+    std::string name = UpperText(tic.name);
+    bool attached = std::any_of(subjects.begin(), subjects.end(), [&](const std::string& s) {
+      return s.find(name) != std::string::npos;
+    });
+    if (attached) continue;
+    if (!unreadable.empty()) {
+      if (!result->tic_kept_unreadable) {
+        Warn(cfg, "Cannot read " + unreadable);
+        Warn(cfg, "No TIC file deleted in this run");
+      }
+      result->tic_kept_unreadable = true;
+      continue;
+    }
+    Status(cfg, "Deleting TIC without attach: " + UpperText(hold + tic.name));
+    if (DeleteFound(tic)) ++result->tic_deleted;
+  }
+}
+
+// The files that may mention a TEMP file: the TIC files of HOLD, then the
+// flow files of the outbound and of its point directories.
+std::vector<DirEntry> MentionSources(const TConfig& cfg, const std::string& hold) {
+  std::vector<DirEntry> sources = FindFiles(hold + "*.TIC");
+  std::string outbound = AddBackslash(cfg.PacketPath);
+  std::vector<std::string> dirs{outbound};
+  for (const DirEntry& d : FindFiles(outbound + "*.PNT", true))
+    if (d.is_dir) dirs.push_back(d.host_path + "/");
+  for (const std::string& dir : dirs)
+    for (const char* pattern : kFlowPatterns)
+      for (DirEntry& e : FindFiles(dir + pattern)) sources.push_back(std::move(e));
+  return sources;
+}
+
+void CleanTempFiles(const TConfig& cfg, const TicMaintIo& io, const std::string& hold,
+                    TicMaintResult* result) {
+  std::vector<DirEntry> temps = FindFiles(SubDirectory(hold, "TEMP") + "*.*");
+  if (temps.empty()) return;
+  std::vector<std::string> texts;
+  for (const DirEntry& src : MentionSources(cfg, hold)) {
+    TicTextRead r = io.read_text(src.host_path);
+    if (r.outcome == TicTextRead::kUnreadable) {
+      Warn(cfg, "Cannot read " + src.host_path);
+      Warn(cfg, "No TEMP file deleted in this run");
+      result->temp_kept_unreadable = true;
+      return;
+    }
+    if (r.outcome == TicTextRead::kRead) texts.push_back(std::move(r.text));
+  }
+  for (const DirEntry& temp : temps) {
+    std::string name = UpperText(temp.name);
+    bool in_use = std::any_of(texts.begin(), texts.end(),
+                              [&](const std::string& t) { return TextMentions(t, name); });
+    if (in_use) continue;
+    Status(cfg, "Deleting TEMP file without TIC: " + name);
+    if (DeleteFound(temp)) ++result->temp_deleted;
+  }
+}
+
+}  // namespace
+
+bool TextMentions(std::string_view text, std::string_view upper_name) {
+  if (upper_name.empty()) return false;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n\x8D", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - start >= upper_name.size() &&
+        UpperText(text.substr(start, end - start)).find(upper_name) != std::string::npos)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+TicMaintIo DefaultTicMaintIo() {
+  TicMaintIo io;
+  io.read_text = [](const std::string& path) {
+    TicTextRead r;
+    int error = 0;
+    std::optional<File> f = File::TryOpen(path, OpenMode::kRead, &error);
+    if (!f) {
+      r.outcome = (error == 2 || error == 3) ? TicTextRead::kGone : TicTextRead::kUnreadable;
+      return r;
+    }
+    try {
+      char buf[8192];
+      for (;;) {
+        size_t n = f->Read(buf, sizeof buf);
+        r.text.append(buf, n);
+        if (n < sizeof buf) break;
+      }
+    } catch (const DosError&) {
+      r.outcome = TicTextRead::kUnreadable;
+      r.text.clear();
+    }
+    return r;
+  };
+  io.read_message = [](const std::string& path, MessageContext* ctx) {
+    return ReadStoredMessage(path, ctx);
+  };
+  return io;
+}
+
+TicMaintResult RunTicMaint(const TConfig& cfg, const TicMaintIo& io) {
+  TicMaintResult result;
+  Status(cfg, "Updating TIC files in HOLD. Wait....");
+  std::string hold = SubDirectory(cfg.TicDirectory, "HOLD");
+  CleanTicFiles(cfg, io, hold, &result);
+  CleanTempFiles(cfg, io, hold, &result);
+  return result;
+}
+
+}  // namespace tw
