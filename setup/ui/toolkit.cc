@@ -268,9 +268,12 @@ std::string LineInput(bool enter_marks_changed, bool masked, std::string_view te
       std::fill(buf.begin(), buf.end(), ' ');
       first_replaces = false;
     }
-    if (insert) {
+    if (insert && pos != n) {
+      // The rest moves right; what reaches the last cell is lost, so the
+      // field never holds more than n - 1 characters.
       buf.insert(size_t(pos - 1), 1, ' ');
       buf.resize(size_t(n));
+      buf[size_t(n - 1)] = ' ';
     }
     if (pos != n) {
       buf[size_t(pos - 1)] = char(c);
