@@ -6,13 +6,11 @@
 
 #include "platform/file.h"
 #include "setup/cli_config.h"
+#include "setup/ui/setup_app.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (tw::IsConfigCliCommand(args))
     return tw::RunConfigCli(args, tw::ProgramFilePath(), std::cout, std::cerr);
-  // The interactive setup plugs in here: return tw::RunSetupApp(args); (setup/setup_app.h)
-  std::cerr << "twsetup: the interactive setup is not available yet; use --list, --get or "
-               "--set (twsetup --help)\n";
-  return 1;
+  return tw::RunSetupProgram(argc, argv);
 }

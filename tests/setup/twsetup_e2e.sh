@@ -70,9 +70,10 @@ out=$(TW="$work/b" "$prog" --get SysopName) || fail "--get through TW"
 [ "$out" = "Jane" ] || fail "--get through TW printed: $out"
 "$prog" --dir "$work/b" --list | grep -qx 'SysopName=Jane' || fail "--list"
 
-# 4. Without options: not available yet, non-zero.
-if "$prog" >/dev/null 2>"$work/err"; then fail "no options: exit 0"; fi
-grep -q "not available" "$work/err" || fail "no options: no message"
+# 4. Without options and without a terminal: the interactive program says
+#    it needs one and ends non-zero.
+if "$prog" </dev/null >"$work/out" 2>"$work/err"; then fail "no options: exit 0"; fi
+cat "$work/out" "$work/err" | grep -q "needs a terminal" || fail "no options: no message"
 
 if [ "$failures" -eq 0 ]; then
   echo "twsetup e2e: all checks passed"
