@@ -1,9 +1,6 @@
 #include "core/runtime.h"
 
-#include <csignal>
-#include <cstring>
 #include <new>
-#include <unistd.h>
 
 #include "core/console_io.h"
 #include "core/dates.h"
@@ -70,17 +67,6 @@ constexpr ErrorText kErrorTexts[] = {
     {213, "Collection index out of range."}, {214, "Collection overflow error."},
     {215, "Arithmetic overflow."},
 };
-
-volatile std::sig_atomic_t g_terminal_output = 0;
-
-extern "C" void RestoreTerminalAndDie(int sig) {
-  if (g_terminal_output) {
-    static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
-    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-  }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
 
 }  // namespace
 
@@ -196,8 +182,7 @@ int ExitReport(const Termination& t) {
 int RunProgramFrame(const std::function<ProgramEnd()>& body) {
   ConsoleMode mode = DetectConsoleMode();
   InitConsole(mode);
-  g_terminal_output = mode == ConsoleMode::kTerminal;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, RestoreTerminalAndDie);
+  RestoreTerminalOnSignals();
   int code = 0;
   try {
     ProgramEnd end = body();
@@ -221,10 +206,6 @@ RunProgramResult RunProgram(bool use_shell, bool /*use_expanded_memory*/,
   RunOptions options;
   options.use_shell = use_shell;
   options.work_dir = std::string(work_dir);
-  if (use_shell) {
-    const char* comspec = std::getenv("COMSPEC");
-    (void)comspec;  // the platform runner falls back to /bin/sh
-  }
   tw::RunResult r = tw::RunProgram(program, arguments, options);
   return RunProgramResult{r.ran, r.error, r.exit_code};
 }

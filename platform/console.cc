@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,8 +29,25 @@ std::string Sgr(uint8_t attr) {
 Screen* g_screen = nullptr;
 std::unique_ptr<StreamRenderer> g_renderer;
 ConsoleMode g_mode = ConsoleMode::kNone;
+volatile std::sig_atomic_t g_terminal_output = 0;
+
+extern "C" void ResetTerminalAndDie(int sig) {
+  if (g_terminal_output) {
+    static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
 
 }  // namespace
+
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
+void RestoreTerminalOnSignals() {
+  g_terminal_output = g_mode == ConsoleMode::kTerminal;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, ResetTerminalAndDie);
+}
 
 ConsoleMode DetectConsoleMode() {
   if (const char* v = std::getenv("TW_CONSOLE")) {
@@ -37,7 +55,7 @@ ConsoleMode DetectConsoleMode() {
     if (std::strcmp(v, "plain") == 0) return ConsoleMode::kPlain;
     if (std::strcmp(v, "none") == 0) return ConsoleMode::kNone;
   }
-  return ::isatty(STDOUT_FILENO) ? ConsoleMode::kTerminal : ConsoleMode::kPlain;
+  return StdoutIsTerminal() ? ConsoleMode::kTerminal : ConsoleMode::kPlain;
 }
 
 StreamRenderer::StreamRenderer(ConsoleMode mode, std::FILE* out, std::string* capture)

@@ -60,4 +60,11 @@ void InitConsole(ConsoleMode mode);
 void FinishConsole();
 ConsoleMode CurrentConsoleMode();
 
+// True when standard output is a terminal.
+bool StdoutIsTerminal();
+
+// Makes SIGINT, SIGTERM and SIGHUP reset the terminal's colours and show the
+// cursor again (when output is a terminal) before the program dies of them.
+void RestoreTerminalOnSignals();
+
 }  // namespace tw

@@ -1,6 +1,5 @@
 #include "setup/ui/setup_app.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -14,7 +13,7 @@
 #include "setup/ui/labels.h"
 #include "setup/ui/login.h"
 #include "setup/ui/navigation.h"
-#include "setup/ui/terminal_curses.h"
+#include "platform/terminal_curses.h"
 #include "setup/ui/toolkit.h"
 
 namespace tw {
@@ -321,7 +320,7 @@ void ShellToDos(SetupState& state) {
   if (shell.empty()) shell = GetEnv("SHELL").value_or("");
   if (shell.empty()) shell = "/bin/sh";
   CurrentTerminal().RunOutside([&] {
-    if (::isatty(STDOUT_FILENO)) {
+    if (StdoutIsTerminal()) {
       std::printf("%s\n", kText);
       std::fflush(stdout);
     }

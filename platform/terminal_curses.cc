@@ -1,4 +1,4 @@
-#include "setup/ui/terminal_curses.h"
+#include "platform/terminal_curses.h"
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
