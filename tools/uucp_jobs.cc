@@ -1,0 +1,347 @@
+#include "tools/uucp_jobs.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/config.h"
+#include "core/dates.h"
+#include "core/files.h"
+#include "core/line_reader.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+
+namespace tw {
+namespace {
+
+constexpr size_t kMappedNameCapacity = 128;
+constexpr const char* kUunamesProgram = "UUNAMES.EXE";
+constexpr const char* kUunamesAnswer = "TWOUT.TXT";
+// The lock that serialises the sequence files of one directory.
+constexpr const char* kSequenceLockName = "TWSEQ.LCK";
+
+// Output gathered in memory and written in large pieces.
+class Writer {
+ public:
+  explicit Writer(File file) : file_(std::move(file)) {}
+  void Add(std::string_view text) {
+    buf_ += text;
+    if (buf_.size() >= 65536) Flush();
+  }
+  void Close() {
+    Flush();
+    file_.Close();
+  }
+
+ private:
+  void Flush() {
+    file_.Write(buf_);
+    buf_.clear();
+  }
+  File file_;
+  std::string buf_;
+};
+
+// Writes a small file whole; false when it cannot be created.
+bool WriteSpoolFile(std::string_view path, std::string_view bytes) {
+  std::optional<File> f = File::TryOpen(path, OpenMode::kCreate);
+  if (!f) return false;
+  f->Write(bytes);
+  f->Close();
+  return true;
+}
+
+// The grade letter of e-mail; a setting that is no letter or digit reads
+// as the default "N".
+char MailGrade(const TConfig& cfg) {
+  char g = cfg.UucpGrade[0];
+  bool ok = (g >= 'A' && g <= 'Z') || (g >= 'a' && g <= 'z') || (g >= '0' && g <= '9');
+  return ok ? g : 'N';
+}
+
+// An address that may stand on the "C rmail " line: the remote side hands
+// it to rmail as an argument, so it must not read as an option or hold
+// anything a command interpreter or the execute file would take apart.
+bool UsableRmailAddress(std::string_view address) {
+  if (address.empty() || address[0] == '-') return false;
+  for (char c : address) {
+    uint8_t u = uint8_t(c);
+    if (u <= 32 || u >= 127) return false;
+    if (std::string_view(";|&$`'\"\\<>(){}[]*?~#").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// A mapped spool path stays below the spool directory: no drive, no root,
+// no empty, "." or ".." component.
+bool InsideSpool(std::string_view path) {
+  if (path.empty() || path.find(':') != std::string_view::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    size_t sep = path.find('\\', start);
+    std::string_view part = path.substr(start, sep == std::string_view::npos ? sep : sep - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (sep == std::string_view::npos) return true;
+    start = sep + 1;
+  }
+}
+
+std::string Hex4(std::string_view decimal) {
+  std::string hex = DecToHex(decimal);
+  while (hex.size() < 4) hex.insert(hex.begin(), '0');
+  return hex;
+}
+
+// Creates the directory of a spool path when it does not exist.
+void MakeSpoolDirectory(std::string_view spool_dir, std::string_view path) {
+  size_t cut = path.rfind('\\');
+  if (cut == std::string_view::npos) return;
+  std::string dir = std::string(spool_dir) + std::string(path.substr(0, cut));
+  if (!DirectoryExists(dir)) MakeDirectoryPath(dir);
+}
+
+}  // namespace
+
+std::string MapUnixName(const TConfig& cfg, std::string_view unix_name, std::string_view link) {
+  TempDirectory work("twuunames");
+  std::vector<std::string> args = {"2", LowerText(cfg.UucpNodeName), LowerText(link), "nulo",
+                                   std::string(unix_name)};
+  RunProgramResult run =
+      RunProgram(false, cfg.SwapEms, cfg.SwapPath, kUunamesProgram, args, work.path());
+  if (!run.ran || run.exit_code != 0) return {};
+  std::optional<std::string> answer = ReadWholeFile(work.path() + kUunamesAnswer);
+  if (!answer) return {};
+  std::string name = answer->substr(0, answer->find_first_of("\r\n"));
+  name = Cut(name, kMappedNameCapacity);
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return InsideSpool(name) ? name : std::string();
+}
+
+std::string NextSequence(std::string_view sequence_path) {
+  // The lock lives in a file of its own: the sequence file is replaced by
+  // a new one, and a lock on the replaced file would guard nothing.
+  std::optional<File> lock =
+      File::TryOpen(DirectoryOf(sequence_path) + kSequenceLockName, OpenMode::kAppend);
+  if (lock) lock->Lock();
+
+  long long counter = 0;
+  if (std::optional<std::string> text = ReadWholeFile(sequence_path)) {
+    std::string first = Cut(text->substr(0, text->find_first_of("\r\n")), 4);
+    if (!ParseDecimal(TrimText(first), &counter) || counter < 0) counter = 0;
+  }
+  std::string next = Cut(std::to_string(counter + 1), 4);
+  try {
+    WriteFileAtomic(sequence_path, next + "\r\n");
+  } catch (const DosError&) {
+    // The counter stays as it is on disk; the job goes on.
+  }
+  if (lock) lock->Unlock();
+  return Hex4(next);
+}
+
+std::string SequenceFilePath(const TConfig& cfg, std::string_view link) {
+  return AddBackslash(cfg.UucpServerPath) + MakeDosName(link) + ".SEQ";
+}
+
+SpoolNames MakeSpoolNames(const TConfig& cfg, std::string_view link_name, bool cnv,
+                          uint8_t mailer, char grade, std::string_view sequence,
+                          const UnixNameMapper& mapper) {
+  SpoolNames s;
+  std::string link(link_name);
+  const char class_digit = (grade >= 'a' && grade <= 'z') ? '2' : '1';
+  const std::string base = std::string(1, grade) + std::string(sequence);
+  std::string prefix = Cut(cfg.UucpNodeName, 7);
+  const std::string local_base = std::string(1, class_digit) + base;
+  const std::string dir = MakeDosName(link) + "\\";
+
+  const bool own_link = UpperText(link) == UpperText(cfg.UucpNodeName);
+  s.no_command = cnv || own_link;
+  if (own_link && !cnv) {
+    link = UpperText(cfg.DefaultHost);
+    prefix = Cut(cfg.DefaultHost, 7);
+  }
+  std::string remote_base = prefix + base;
+
+  if (!s.no_command) {
+    s.local_command = UpperText(local_base + ".CMD");
+    s.local_data = UpperText(local_base + ".DAT");
+    s.local_execute = UpperText(local_base + ".XQT");
+  } else {
+    s.local_data = UpperText(local_base + ".D");
+    s.local_execute = UpperText(local_base + ".X");
+  }
+
+  if (mailer == 1) {
+    // PCBoard UUCP: no class digit and grade letter in the local names,
+    // no grade letter in the remote ones.
+    for (std::string* name : {&s.local_command, &s.local_data, &s.local_execute})
+      if (!name->empty()) name->erase(0, 2);
+    remote_base.erase(prefix.size(), 1);
+  }
+  if (!s.local_command.empty()) s.command_path = dir + s.local_command;
+  s.data_path = dir + s.local_data;
+  s.execute_path = dir + s.local_execute;
+
+  if (mailer == 2 && mapper) {
+    // UUPC keeps its own names; all three must map, or the Waffle names
+    // stay. The local execute file is the data name with an "r" added: with
+    // the last digit of the sequence replaced instead, sixteen jobs in a row
+    // would share one execute file and overwrite each other's.
+    std::string command = mapper("C." + remote_base, link);
+    if (!command.empty()) {
+      std::string data_name = "D." + remote_base;
+      std::string execute_name = data_name + "r";
+      std::string data = mapper(data_name, link);
+      std::string execute = mapper(execute_name, link);
+      if (!data.empty() && !execute.empty()) {
+        s.local_command = "C." + remote_base;
+        s.command_path = UpperText(command);
+        s.local_data = data_name;
+        s.data_path = UpperText(data);
+        s.local_execute = execute_name;
+        s.execute_path = UpperText(execute);
+      }
+    }
+  }
+  s.remote_execute = "X." + remote_base;
+  s.remote_data = "D." + remote_base;
+  return s;
+}
+
+bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& recipients,
+               std::string_view body_path, const UnixNameMapper& mapper) {
+  UnixNameMapper map = mapper;
+  if (!map) {
+    map = [&cfg](std::string_view unix_name, std::string_view link) {
+      return MapUnixName(cfg, unix_name, link);
+    };
+  }
+  const char grade = MailGrade(cfg);
+  const std::string spool = AddBackslash(cfg.UucpSpoolPath);
+  const std::string_view xlat(cfg.XlatTable.data(), cfg.XlatTable.size());
+  const size_t max_rmail = cfg.MaxRmailUsers <= 1 ? 1 : cfg.MaxRmailUsers;
+
+  TRfcHeader h = header;
+  if (h.date.empty()) h.date = Cut(RfcDateLine(cfg.TimeZone), TRfcHeader::kTextCapacity);
+  if (h.message_id.empty()) h.message_id = NewMessageId();
+  h.from_address = LowerText(h.from_address);
+  h.reply_to_address = LowerText(h.reply_to_address);
+  if (cfg.BangStyle) {
+    h.from_address = Cut(BangForm(h.from_address, true), TRfcHeader::kTextCapacity);
+    h.reply_to_address = Cut(BangForm(h.reply_to_address, true), TRfcHeader::kTextCapacity);
+  }
+  const std::string from_user = UserPart(h.from_address);
+
+  bool any = false;
+  for (size_t i = 0; i < recipients.size(); ++i) {
+    TRecipient& r = recipients[i];
+    if (!r.pending) continue;
+    r.pending = false;
+    AddressForm form = ParseAddressForm(r.address_text);
+    if (form.address.empty()) continue;
+    const std::string link = Cut(UpperText(r.link), TRecipient::kLinkCapacity);
+    if (link.empty() || !UsableRmailAddress(form.address)) {
+      // No link to spool for, or an address rmail cannot be given.
+      r.undeliverable = true;
+      continue;
+    }
+    h.recipient_address = Cut(LowerText(form.address), TRfcHeader::kTextCapacity);
+    h.recipient_name = Cut(form.name, TRfcHeader::kTextCapacity);
+
+    const std::string sequence = LowerText(NextSequence(SequenceFilePath(cfg, link)));
+    const SpoolNames names = MakeSpoolNames(cfg, link, r.cnv, r.mailer, grade, sequence, map);
+    for (const std::string* p : {&names.command_path, &names.data_path, &names.execute_path})
+      if (!p->empty()) MakeSpoolDirectory(spool, *p);
+
+    // Later recipients on the same link share the "C rmail " line.
+    std::string rmail = "C rmail " + LowerText(form.address);
+    size_t count = 1;
+    for (size_t j = i + 1; j < recipients.size() && count < max_rmail; ++j) {
+      TRecipient& other = recipients[j];
+      if (!other.pending || Cut(UpperText(other.link), TRecipient::kLinkCapacity) != link)
+        continue;
+      other.pending = false;
+      std::string address = ParseAddressForm(other.address_text).address;
+      if (address.empty()) continue;
+      if (!UsableRmailAddress(address)) {
+        other.undeliverable = true;
+        continue;
+      }
+      rmail += " " + LowerText(address);
+      ++count;
+    }
+
+    // The data file first and the command file last: a transfer program
+    // that finds the command file finds the files it names.
+    bool data_written = false;
+    if (std::optional<File> out = File::TryOpen(spool + names.data_path, OpenMode::kCreate)) {
+      Writer w(std::move(*out));
+      w.Add(RfcHeaderBlock(cfg, h, recipients, i, RfcDateLine(cfg.TimeZone)));
+      w.Add("\n");
+      if (std::optional<LineReader> reader = LineReader::Open(body_path)) {
+        std::string line;
+        while (reader->ReadLine(&line)) {
+          w.Add(ConvertBodyLine(line, cfg.SevenBits, xlat));
+          w.Add("\n");
+        }
+      }
+      w.Close();
+      data_written = true;
+    }
+
+    std::string execute = std::string("# ") + kMailerId + "\n";
+    execute += "R " + h.from_address + "\n";
+    execute += "U " + from_user + " " + cfg.UucpNodeName + "\n";
+    execute += "F " + names.remote_data + "\n";
+    execute += "I " + names.remote_data + "\n";
+    execute += rmail + "\n";
+    bool execute_written = WriteSpoolFile(spool + names.execute_path, execute);
+
+    bool command_written = true;
+    if (!names.no_command) {
+      command_written = false;
+      if (data_written && execute_written) {
+        std::string command = "S " + names.local_data + " " + names.remote_data + " " +
+                              from_user + " - " + names.local_data + " 0666\r\n";
+        command += "S " + names.local_execute + " " + names.remote_execute + " " + from_user +
+                   " - " + names.local_execute + " 0666\r\n";
+        command_written = WriteSpoolFile(spool + names.command_path, command);
+      }
+    }
+    if (data_written && execute_written && command_written) any = true;
+    h.message_id = NewMessageId();
+  }
+  return any;
+}
+
+bool SendTextAsMail(const TConfig& cfg, const TRfcHeader& header, RecipientList& recipients,
+                    std::string_view body_path, const UnixNameMapper& mapper) {
+  std::optional<LineReader> reader = LineReader::Open(body_path);
+  if (!reader) return false;
+  // The copy lives in a private directory, removed with it.
+  TempDirectory work("twmail");
+  std::string copy_path = UniqueFileName(0, ".$$$", work.path());
+  std::optional<File> copy = File::TryOpen(copy_path, OpenMode::kCreate);
+  if (!copy) return false;
+  {
+    Writer w(std::move(*copy));
+    std::string line;
+    while (reader->ReadLine(&line)) {
+      w.Add(line);
+      w.Add("\n");
+    }
+    w.Close();
+  }
+  reader->Close();
+  if (!recipients.empty() &&
+      (UpperText(recipients.front().link) != UpperText(cfg.UucpNodeName) ||
+       recipients.size() > 1) &&
+      !cfg.UucpFootingText.empty()) {
+    AppendFile(copy_path, AddBackslash(cfg.TxtPath) + cfg.UucpFootingText, "");
+  }
+  return WriteJobs(cfg, header, recipients, copy_path, mapper);
+}
+
+}  // namespace tw
