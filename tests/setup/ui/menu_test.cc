@@ -207,7 +207,9 @@ TEST(LabelTables, EveryIdentifierIsFilledIn) {
     LabelTable t = fn();
     for (int i = 0; i < kMenuItems; ++i) {
       EXPECT_EQ(t.labels[size_t(i)].substr(0, 6), LabelId(menu, i) + " ") << menu << i;
-      if (!t.helps[size_t(i)].empty()) EXPECT_EQ(t.helps[size_t(i)][0], ' ');
+      if (!t.helps[size_t(i)].empty()) {
+        EXPECT_EQ(t.helps[size_t(i)][0], ' ');
+      }
     }
   }
 }
