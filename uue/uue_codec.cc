@@ -110,11 +110,15 @@ __attribute__((target("ssse3"))) size_t EncodeSsse3(const uint8_t* data, size_t 
                      EncodeLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)),
                                  shuffle));
   // The last four whole groups of the line, loaded so as to end at the
-  // line's last byte; groups done before come out the same.
+  // line's last byte; groups done before come out the same. The loop stops
+  // with up to five whole groups left (n = 12k + 15 leaves five), so a group
+  // before those four is done on its own first.
   size_t whole = n - n % 3;
   if (whole > i && whole >= 16) {
     const __m128i shifted = _mm_set_epi8(14, 15, 13, 14, 11, 12, 10, 11, 8, 9, 7, 8, 5, 6, 4, 5);
     size_t first = whole - 12;
+    for (; i < first; i += 3, p += 4)
+      PutGroup((uint32_t(data[i]) << 16) | (uint32_t(data[i + 1]) << 8) | data[i + 2], p);
     __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + whole - 16));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1 + first / 3 * 4), EncodeLanes(in, shifted));
     i = whole;
@@ -155,6 +159,7 @@ using DecodeFn = size_t (*)(const uint8_t*, size_t, size_t, uint8_t*);
 
 EncodeFn PickEncoder() {
 #ifdef TW_UUE_SSSE3
+  __builtin_cpu_init();  // runs from a static initialiser
   if (__builtin_cpu_supports("ssse3")) return EncodeSsse3;
 #endif
   return EncodeScalar;
@@ -162,6 +167,7 @@ EncodeFn PickEncoder() {
 
 DecodeFn PickDecoder() {
 #ifdef TW_UUE_SSSE3
+  __builtin_cpu_init();  // runs from a static initialiser
   if (__builtin_cpu_supports("ssse3")) return DecodeSsse3;
 #endif
   return DecodeScalar;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -76,14 +77,20 @@ TEST(UueCodecTest, DecodesBlanksAndCutLines) {
 }
 
 // The vector forms, where the processor has them, give exactly what the
-// one-group-at-a-time forms give, for every length and for cut lines.
+// one-group-at-a-time forms give, for every length and for cut lines. The
+// first 256 rounds fill the line with one byte value each, the rest with
+// random bytes. The output buffers start out filled with a blank (never
+// part of an encoded line) and with unlike bytes, so a character or byte
+// the vector form leaves unwritten always shows, whatever the stack held.
 TEST(UueCodecTest, VectorAndPlainFormsAgree) {
   std::mt19937 rng(11);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 256 + 200; ++round) {
     for (size_t n = 0; n <= kBytesPerLine; ++n) {
       uint8_t data[kBytesPerLine + 16];
-      for (uint8_t& b : data) b = uint8_t(rng());
+      for (uint8_t& b : data) b = round < 256 ? uint8_t(round) : uint8_t(rng());
       char a[kMaxLineChars + 16], b[kMaxLineChars + 16];
+      std::memset(a, ' ', sizeof a);
+      std::memset(b, '~', sizeof b);
       size_t na = EncodeLine(data, n, a);
       size_t nb = EncodeLineScalarForTesting(data, n, b);
       ASSERT_EQ(std::string(a, na), std::string(b, nb)) << n;
@@ -91,6 +98,8 @@ TEST(UueCodecTest, VectorAndPlainFormsAgree) {
       for (size_t cut : {line.size(), line.size() - line.size() / 3, size_t(1)}) {
         std::string part = line.substr(0, cut);
         uint8_t da[kDecodeRoom], db[kDecodeRoom];
+        std::memset(da, 0x00, sizeof da);
+        std::memset(db, 0xff, sizeof db);
         size_t ca = DecodeLine(part, da);
         size_t cb = DecodeLineScalarForTesting(part, db);
         ASSERT_EQ(ca, cb);
