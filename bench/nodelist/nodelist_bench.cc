@@ -1,0 +1,222 @@
+// Compiles synthetic nodelists of about 40,000 and 400,000 node lines and
+// compares the time with the floor of merely reading the file.
+//
+//   nodelist_bench [--runs N] [--dir DIR]
+//
+// Every measurement runs in a fresh process of its own (this program started
+// again with --child), so that its peak resident memory is its own; the
+// figure reported is that peak less the peak of a process that does
+// nothing (both read from the child's own VmHWM). Times are the child's process (CPU) time around the work itself,
+// the best of N runs, with the file in the page cache.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nodelist_gen.h"
+#include "platform/file.h"
+#include "tools/nodelist.h"
+#include "tools/nodelist_reader.h"
+
+extern char** environ;
+
+namespace {
+
+using tw::File;
+using tw::OpenMode;
+
+struct CpuTimes {
+  double user = 0, sys = 0;
+};
+CpuTimes Cpu() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return CpuTimes{sec(ru.ru_utime), sec(ru.ru_stime)};
+}
+
+// The peak resident set of this process image (not of the one it was
+// started from, which rusage would mix in).
+long PeakResidentKb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
+// --- child side -----------------------------------------------------------
+
+int RunChild(const std::string& mode, const std::string& file, const std::string& dir) {
+  CpuTimes cpu0 = Cpu();
+  auto wall0 = std::chrono::steady_clock::now();
+  uint64_t count = 0;
+  if (mode == "idle") {
+    // nothing
+  } else if (mode == "read") {
+    File f = File::Open(file, OpenMode::kRead);
+    std::vector<char> buf(size_t(1) << 20);
+    while (size_t n = f.Read(buf.data(), buf.size())) count += n;
+  } else if (mode == "scan") {
+    File f = File::Open(file, OpenMode::kRead);
+    tw::NodelistLineScanner scanner(f);
+    tw::ScannedLine line;
+    while (scanner.Next(&line)) ++count;
+  } else if (mode == "compile") {
+    tw::NodelistCompiler work;
+    work.show_progress = false;
+    int rc = tw::CompileNodelist('A', "1:1/1", dir, file, "", work);
+    if (rc != tw::kCompileOk) {
+      std::fprintf(stderr, "compile failed: %d\n", rc);
+      return 1;
+    }
+    count = uint64_t(work.stamp.node_index_size) + uint64_t(work.stamp.user_index_size);
+  } else {
+    return 2;
+  }
+  CpuTimes cpu1 = Cpu();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  std::printf("%.6f %.6f %.9f %llu %ld\n", cpu1.user - cpu0.user, cpu1.sys - cpu0.sys, wall,
+              static_cast<unsigned long long>(count), PeakResidentKb());
+  return 0;
+}
+
+// --- parent side ----------------------------------------------------------
+
+struct Sample {
+  double cpu = 0, user = 0, sys = 0, wall = 0;
+  uint64_t count = 0;
+  long max_rss_kb = 0;
+};
+
+Sample Spawn(const std::string& self, const std::string& mode, const std::string& file,
+             const std::string& dir) {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<std::string> args = {self, "--child", mode, file, dir};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    std::perror("posix_spawn");
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "child %s failed\n", mode.c_str());
+    std::exit(1);
+  }
+  Sample s;
+  unsigned long long count = 0;
+  std::sscanf(out.c_str(), "%lf %lf %lf %llu %ld", &s.user, &s.sys, &s.wall, &count,
+              &s.max_rss_kb);
+  s.cpu = s.user + s.sys;
+  s.count = count;
+  return s;
+}
+
+Sample Best(const std::string& self, const std::string& mode, const std::string& file,
+            const std::string& dir, int runs) {
+  Sample best;
+  for (int i = 0; i < runs; ++i) {
+    Sample s = Spawn(self, mode, file, dir);
+    if (i == 0 || s.cpu < best.cpu) {
+      long rss = std::max(best.max_rss_kb, s.max_rss_kb);
+      best = s;
+      best.max_rss_kb = rss;
+    } else {
+      best.max_rss_kb = std::max(best.max_rss_kb, s.max_rss_kb);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 5 && std::strcmp(argv[1], "--child") == 0)
+    return RunChild(argv[2], argv[3], argc > 4 ? argv[4] : "");
+
+  int runs = 5;
+  std::string dir;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
+  }
+  std::unique_ptr<tw::TempDirectory> tmp;
+  if (dir.empty()) {
+    tmp = std::make_unique<tw::TempDirectory>("nlbench");
+    dir = tmp->path();
+  } else if (dir.back() != '/') {
+    dir += '/';
+  }
+  std::string self = tw::ProgramFilePath();
+
+  struct Case {
+    size_t node_lines;
+    bool crlf;
+  };
+  const Case cases[] = {{40000, true}, {400000, true}, {400000, false}};
+
+  Sample idle = Best(self, "idle", "-", dir, 3);
+  std::printf("Process time of one core, best of %d runs; file in the page cache.\n", runs);
+  std::printf("Peak memory: the compiling process's peak resident set less that of an idle "
+              "process (%ld KiB).\n\n",
+              idle.max_rss_kb);
+  std::printf("| node lines | line ends | list MB | read (floor) ms | split lines ms | "
+              "compile ms (user + sys) | compile wall ms | compile MB/s | x floor | index MB | "
+              "peak MB | peak / index |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const Case& c : cases) {
+    tw::bench::NodelistGenOptions o;
+    o.node_lines = c.node_lines;
+    o.crlf = c.crlf;
+    o.seed = 20240503;
+    std::string file = dir + (c.crlf ? "NODELIST.001" : "NODELIST.002");
+    double mb;
+    {
+      tw::bench::GeneratedNodelist list = tw::bench::GenerateNodelist(o);
+      tw::WriteFileAtomic(file, list.text);
+      mb = double(list.text.size()) / 1e6;
+    }
+    Sample read = Best(self, "read", file, dir, runs);
+    Sample scan = Best(self, "scan", file, dir, runs);
+    Sample compile = Best(self, "compile", file, dir, runs);
+    double index_mb = double(compile.count) / 1e6;
+    double peak_mb = double(compile.max_rss_kb - idle.max_rss_kb) * 1024 / 1e6;
+    std::printf("| %zu | %s | %.1f | %.1f | %.1f | %.1f (%.1f + %.1f) | %.1f | %.0f | %.1f | "
+                "%.1f | %.1f | %.2f |\n",
+                c.node_lines, c.crlf ? "CR LF" : "LF", mb, read.cpu * 1e3, scan.cpu * 1e3,
+                compile.cpu * 1e3, compile.user * 1e3, compile.sys * 1e3, compile.wall * 1e3, mb / compile.cpu,
+                compile.cpu / read.cpu, index_mb, peak_mb, peak_mb / index_mb);
+    std::fflush(stdout);
+    tw::RemoveFile(file);
+  }
+  return 0;
+}

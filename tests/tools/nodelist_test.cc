@@ -1,0 +1,551 @@
+#include "tools/nodelist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "tools/nodelist_reader.h"
+
+namespace tw {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  File f = File::Open(path, OpenMode::kCreate);
+  f.Write(bytes);
+}
+
+std::string ReadBytes(const std::string& path) {
+  auto data = ReadWholeFile(path);
+  EXPECT_TRUE(data.has_value()) << path;
+  return data.value_or("");
+}
+
+template <class R>
+std::vector<R> ReadRecords(const std::string& path) {
+  std::string data = ReadBytes(path);
+  EXPECT_EQ(data.size() % R::kEncodedLength, 0u) << path;
+  std::vector<R> out(data.size() / R::kEncodedLength);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i].DecodeFrom(reinterpret_cast<const uint8_t*>(data.data()) + i * R::kEncodedLength);
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::string_view end, bool last_end) {
+  std::string s;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    s += lines[i];
+    if (i + 1 < lines.size() || last_end) s += end;
+  }
+  return s;
+}
+
+// Moves a file's modification time by `seconds`.
+void Touch(const std::string& path, int seconds) {
+  auto t = std::filesystem::last_write_time(path);
+  std::filesystem::last_write_time(path, t + std::chrono::seconds(seconds));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(NodelistRecordsTest, LayoutsAreByteExact) {
+  TNodeIndexRec n{0x0102, 0x0304, 0xFFFE, kPrivateList, 0x0A0B0C0D};
+  Bytes nb(TNodeIndexRec::kEncodedLength, 0xEE);
+  n.EncodeTo(nb.data());
+  EXPECT_EQ(nb, (Bytes{0x02, 0x01, 0x04, 0x03, 0xFE, 0xFF, 2, 0x0D, 0x0C, 0x0B, 0x0A}));
+  TNodeIndexRec n2;
+  n2.DecodeFrom(nb.data());
+  EXPECT_EQ(n2, n);
+
+  TUserIndexRec u{"PUBLIC JOHN Q", kPublicList, 1234567};
+  Bytes ub(TUserIndexRec::kEncodedLength, 0xEE);
+  u.EncodeTo(ub.data());
+  EXPECT_EQ(ub[0], 13);
+  EXPECT_EQ(std::string(ub.begin() + 1, ub.begin() + 14), "PUBLIC JOHN Q");
+  EXPECT_EQ(ub[14], 0);  // the unused part of the name is cleared
+  EXPECT_EQ(ub[36], 1);
+  EXPECT_EQ((Bytes(ub.begin() + 37, ub.end())), (Bytes{0x87, 0xD6, 0x12, 0x00}));
+  TUserIndexRec u2;
+  u2.DecodeFrom(ub.data());
+  EXPECT_EQ(u2, u);
+
+  TNodelistStamp s;
+  s.public_name = "\\FD\\NODELIST\\NODELIST.123";
+  s.private_name = "\\FD\\NODELIST\\PRIVATE.PVT";
+  s.public_date = "05-03-24";
+  s.public_time = "13:45:07";
+  s.public_size = 0x01020304;
+  s.private_date = "01-02-99";
+  s.private_time = "00:00:59";
+  s.private_size = 77;
+  s.node_index_size = 11 * 3;
+  s.user_index_size = 41 * 4;
+  Bytes sb(TNodelistStamp::kEncodedLength, 0xEE);
+  s.EncodeTo(sb.data());
+  auto str = [&](size_t at) { return std::string(sb.begin() + at + 1, sb.begin() + at + 1 + sb[at]); };
+  auto u32 = [&](size_t at) {
+    return uint32_t(sb[at] | sb[at + 1] << 8 | sb[at + 2] << 16 | uint32_t(sb[at + 3]) << 24);
+  };
+  EXPECT_EQ(str(0), s.public_name);
+  EXPECT_EQ(str(129), s.private_name);
+  EXPECT_EQ(str(258), "05-03-24");
+  EXPECT_EQ(str(267), "13:45:07");
+  EXPECT_EQ(u32(276), 0x01020304u);
+  EXPECT_EQ(str(280), "01-02-99");
+  EXPECT_EQ(str(289), "00:00:59");
+  EXPECT_EQ(u32(298), 77u);
+  EXPECT_EQ(u32(302), 33u);
+  EXPECT_EQ(u32(306), 164u);
+  TNodelistStamp s2;
+  s2.DecodeFrom(sb.data());
+  EXPECT_EQ(s2, s);
+}
+
+TEST(NodelistParseTest, KeywordsAndFields) {
+  struct Case {
+    const char* line;
+    bool node_line;
+    uint16_t zone, net, node;  // the state afterwards
+    const char* sysop;
+  };
+  // Each case starts from 2:250/9 with sysop "Before".
+  const Case cases[] = {
+      {"Zone,2,Europe,Somewhere,Jane_Coordinator,-Unpublished-,300,XA", true, 2, 2, 0,
+       "Jane Coordinator"},
+      {"zone,3,Lower,Case,Z_C,-Unpublished-,300", true, 3, 3, 0, "Z C"},
+      {"Region,24,Germany,Berlin,Hans_Meier,49-30-1,9600,CM", true, 2, 24, 0, "Hans Meier"},
+      {"Host,240,Net_240,Berlin,Karl_Host,49-30-2,9600,CM", true, 2, 240, 0, "Karl Host"},
+      {"Hub,100,Hub_System,Berlin,Anna_Hub,49-30-4,9600", true, 2, 250, 100, "Anna Hub"},
+      {"Pvt,5,Private_Box,Berlin,Pete_Private,-Unpublished-,300", true, 2, 250, 5,
+       "Pete Private"},
+      {"Hold,6,Held,Berlin,Harry_Hold,49-30-6,300", true, 2, 250, 6, "Harry Hold"},
+      {"Down,7,Gone,Berlin,Dora_Down,49-30-7,300", true, 2, 250, 7, "Dora Down"},
+      {",10,BBS_Ten,Berlin,John_Q_Public,49-30-10,9600,V32B", true, 2, 250, 10,
+       "John Q Public"},
+      {"   ,11,Blanks,Around,Bea_Blank,1-2,300   ", true, 2, 250, 11, "Bea Blank"},
+      {",12,Short", true, 2, 250, 12, ""},
+      {",13,Sys,Loc,A_Very_Long_Sysop_Name_Of_More_Than_35_Chars,1-2,300", true, 2, 250, 13,
+       "A Very Long Sysop Name Of More Than"},
+      {",70000,Too_Big,Loc,Big_Number,1-2,300", true, 2, 250, 0, "Big Number"},
+      {",1x,Not_Decimal,Loc,Bad_Number,1-2,300", true, 2, 250, 0, "Bad Number"},
+      {"Zone,X,Bad_Zone,Loc,Zed,1-2,300", true, 0, 0, 0, "Zed"},
+      {"Host,-1,Negative,Loc,Neg,1-2,300", true, 2, 0, 0, "Neg"},
+      // Not node lines: the state stays.
+      {";S A comment, with a comma", false, 2, 250, 9, "Before"},
+      {"#Another, comment", false, 2, 250, 9, "Before"},
+      {"Point,1,Point_One,Berlin,Paul_Point,-Unpublished-,300", false, 2, 250, 9, "Before"},
+      {"Boss,2:250/10", false, 2, 250, 9, "Before"},
+      {"A line without a comma", false, 2, 250, 9, "Before"},
+      {"", false, 2, 250, 9, "Before"},
+      {"Hubx,1,Bad,Keyword,Xavier,1-2,300", false, 2, 250, 9, "Before"},
+  };
+  for (const Case& c : cases) {
+    NodeLineState st;
+    st.zone = 2, st.net = 250, st.node = 9;
+    std::memcpy(st.sysop, "Before", 6);
+    st.sysop_length = 6;
+    EXPECT_EQ(ParseNodelistLine(c.line, &st), c.node_line) << c.line;
+    EXPECT_EQ(st.zone, c.zone) << c.line;
+    EXPECT_EQ(st.net, c.net) << c.line;
+    EXPECT_EQ(st.node, c.node) << c.line;
+    EXPECT_EQ(st.sysop_name(), c.sysop) << c.line;
+  }
+}
+
+TEST(NodelistParseTest, UserIndexNameAndFieldReaders) {
+  const std::pair<const char*, const char*> names[] = {
+      {"Jane Q Public", "PUBLIC JANE Q"}, {"John Doe", "DOE JOHN"}, {"Sysop", "SYSOP"},
+      {"", ""},  {"Ende ", " ENDE"},      {"\x84rger \x81""ber", "\x81""BER \x84RGER"},
+  };
+  for (auto [sysop, want] : names) EXPECT_EQ(UserIndexName(sysop), want) << sysop;
+
+  std::string line = "Hub,100,Hub_System,New_York_NY,Anna_Hub,1-212-555-1212,9600,CM,XA,V32B";
+  EXPECT_EQ(NodeSystemName(line), "Hub System");
+  EXPECT_EQ(NodeLocation(line), "New York NY");
+  EXPECT_EQ(NodeSysopName(line), "Anna Hub");
+  EXPECT_EQ(NodePhone(line), "1-212-555-1212");
+  EXPECT_EQ(NodeSpeedAndFlags(line), "9600,CM,XA,V32B");
+  EXPECT_EQ(NodePhone("Zone,2,No_Phone"), "");
+  EXPECT_EQ(NodeSpeedAndFlags(",1,A,B,C,D_E,300"), "300");
+  EXPECT_EQ(NodeSpeedAndFlags(",1,A,B,C,D_E"), "");
+}
+
+// ---------------------------------------------------------------------------
+
+class NodelistCompileTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return tmp_.path() + name; }
+  std::string NodePath() const { return tmp_.path() + "NODES/"; }
+  std::string Dir() const { return CompiledNodelistDir(NodePath(), 'A'); }
+  std::vector<TNodeIndexRec> Nodes() const {
+    return ReadRecords<TNodeIndexRec>(Dir() + kNodeIndexFileName);
+  }
+  std::vector<TUserIndexRec> Users() const {
+    return ReadRecords<TUserIndexRec>(Dir() + kUserIndexFileName);
+  }
+  int Compile(const std::string& pub, const std::string& priv = "") {
+    return CompileNodelist('A', "2:240/1", NodePath(), pub, priv, work_);
+  }
+  bool Valid() {
+    NodelistCompiler w;
+    return NodelistIsValid('A', NodePath(), w);
+  }
+
+  TempDirectory tmp_{"nodelist"};
+  NodelistCompiler work_;
+};
+
+TEST_F(NodelistCompileTest, ResolvesListNames) {
+  for (const char* n : {"NODELIST.123", "NODELIST.130", "NODELIST.ZIP", "NODELIST.A23",
+                        "OTHER.TXT", "PRIVATE.PVT"})
+    WriteBytes(Path(n), ";\r\n");
+
+  struct Case {
+    std::string pub, priv, want_pub, want_priv;
+  };
+  const Case cases[] = {
+      // The first decimal extension of the directory search.
+      {Path("NODELIST"), "", Path("NODELIST.123"), ""},
+      {Path("nodelist"), Path("PRIVATE.PVT"), Path("nodelist.123"), Path("PRIVATE.PVT")},
+      // A name with an extension is kept only when the file exists.
+      {Path("NODELIST.130"), Path("PRIVATE.999"), Path("NODELIST.130"), ""},
+      // No decimal extension: the name stays (and later fails to open).
+      {Path("OTHER"), Path("MISSING"), Path("OTHER"), Path("MISSING")},
+  };
+  for (const Case& c : cases) {
+    std::string pub = c.pub, priv = c.priv;
+    ResolveNodelistFiles(&pub, &priv);
+    EXPECT_EQ(pub, c.want_pub) << c.pub;
+    EXPECT_EQ(priv, c.want_priv) << c.priv;
+  }
+}
+
+TEST_F(NodelistCompileTest, BuildsSortedNodeIndexAndUserIndexInListOrder) {
+  // Two zones that both have a net 240; a zone 0 section; nodes before the
+  // first Zone line take the own address 2:240.
+  std::vector<std::string> pub = {
+      ",7,Early_Bird,Berlin,Erna_Early,49-1,300",
+      ";S Comment",
+      "Zone,2,Europe,Somewhere,Jane_Coordinator,-Unpublished-,300,XA",
+      "Host,240,Net_240,Berlin,Karl_Host,49-30-2,9600,CM",
+      ",9,Nine,Berlin,John_Q_Public,49-30-9,9600",
+      ",1,One,Berlin,Ole_One,49-30-1,9600",
+      "Point,1,Point_One,Berlin,Paul_Point,-Unpublished-,300",
+      "Region,24,Germany,Berlin,Hans_Meier,49-30-3,9600",
+      "Zone,1,North_America,Here,Bob_Zone,1-1,300",
+      "Host,240,Net_240_US,Boston,Al_US,1-2,300",
+      ",1,Boston_BBS,Boston,Sue_Smith,1-3,300",
+      "Zone,0,Nowhere,Nowhere,Zero_Zone,0-0,300",
+      ",5,Lost,Nowhere,Lost_Node,0-1,300",
+  };
+  std::vector<std::string> priv = {
+      "Host,240,Net_240,Berlin,Karl_Private,-Unpublished-,300",
+      "Zone,2,Europe,Somewhere,Jane_Private,-Unpublished-,300",
+      "Host,240,Net_240,Berlin,Kai_Private,-Unpublished-,300",
+      "Pvt,9,Second_Nine,Berlin,Nina_Nine,-Unpublished-,300",
+  };
+  std::string pub_text = Join(pub, "\r\n", true), priv_text = Join(priv, "\n", false);
+  WriteBytes(Path("NODELIST.205"), pub_text);
+  WriteBytes(Path("PRIVATE.LST"), priv_text);
+
+  ASSERT_EQ(Compile(Path("NODELIST"), Path("PRIVATE.LST")), kCompileOk);
+
+  auto at = [&](const std::string& text, const std::string& line) {
+    size_t pos = text.find(line);
+    EXPECT_NE(pos, std::string::npos) << line;
+    return int32_t(pos);
+  };
+  auto p = [&](int i) { return at(pub_text, pub[i]); };
+  auto q = [&](int i) { return at(priv_text, priv[i]); };
+
+  // Sorted by zone, net, node; equal keys in list order; zone 0 dropped;
+  // the private list's first Host line goes on in the public list's zone 0.
+  std::vector<TNodeIndexRec> want_nodes = {
+      {1, 1, 0, 1, p(8)},   {1, 240, 0, 1, p(9)}, {1, 240, 1, 1, p(10)},
+      {2, 2, 0, 1, p(2)},   {2, 2, 0, 2, q(1)},   {2, 24, 0, 1, p(7)},
+      {2, 240, 0, 1, p(3)},
+      {2, 240, 0, 2, q(2)}, {2, 240, 1, 1, p(5)}, {2, 240, 7, 1, p(0)},
+      {2, 240, 9, 1, p(4)}, {2, 240, 9, 2, q(3)},
+  };
+  EXPECT_EQ(Nodes(), want_nodes);
+
+  std::vector<TUserIndexRec> want_users = {
+      {"EARLY ERNA", 1, p(0)},       {"COORDINATOR JANE", 1, p(2)}, {"HOST KARL", 1, p(3)},
+      {"PUBLIC JOHN Q", 1, p(4)},    {"ONE OLE", 1, p(5)},          {"MEIER HANS", 1, p(7)},
+      {"ZONE BOB", 1, p(8)},         {"US AL", 1, p(9)},            {"SMITH SUE", 1, p(10)},
+      {"ZONE ZERO", 1, p(11)},       {"NODE LOST", 1, p(12)},       {"PRIVATE KARL", 2, q(0)},
+      {"PRIVATE JANE", 2, q(1)},     {"PRIVATE KAI", 2, q(2)},     {"NINE NINA", 2, q(3)},
+  };
+  EXPECT_EQ(Users(), want_users);
+
+  // The stamp names the files used, with their size, and the index sizes.
+  const TNodelistStamp& st = work_.stamp;
+  EXPECT_EQ(st.public_name, Path("NODELIST.205"));
+  EXPECT_EQ(st.private_name, Path("PRIVATE.LST"));
+  EXPECT_EQ(st.public_size, int32_t(pub_text.size()));
+  EXPECT_EQ(st.private_size, int32_t(priv_text.size()));
+  EXPECT_EQ(st.public_date.size(), 8u);
+  EXPECT_EQ(st.public_time.size(), 8u);
+  EXPECT_EQ(st.node_index_size, int32_t(want_nodes.size() * 11));
+  EXPECT_EQ(st.user_index_size, int32_t(want_users.size() * 41));
+  std::string stamp_bytes = ReadBytes(Dir() + kNodelistStampFileName);
+  ASSERT_EQ(stamp_bytes.size(), TNodelistStamp::kEncodedLength);
+  TNodelistStamp on_disk;
+  on_disk.DecodeFrom(reinterpret_cast<const uint8_t*>(stamp_bytes.data()));
+  EXPECT_EQ(on_disk, st);
+
+  // Every record leads back to its line; no temporary file is left.
+  NodelistCompiler reader;
+  ASSERT_TRUE(NodelistIsValid('A', NodePath(), reader));
+  ASSERT_TRUE(ReadNodeLine(reader, want_nodes[3]));
+  EXPECT_EQ(reader.line, pub[2]);
+  ASSERT_TRUE(ReadNodeLine(reader, want_users.back()));
+  EXPECT_EQ(reader.line, priv[3]);  // the last line, without a line end
+  EXPECT_EQ(FindFiles(Dir() + "*.$$$").size(), 0u);
+}
+
+TEST_F(NodelistCompileTest, LineEndsAndLongLinesGiveTrueOffsets) {
+  std::string long_comment = ";" + std::string(400, 'c') + ",x";
+  std::string long_node = ",77,Long_System,Town,Late_Sysop,1-1,300," + std::string(300, 'F');
+  std::vector<std::string> lines = {
+      "Zone,2,Europe,Somewhere,Jane_Coordinator,-Unpublished-,300,XA",
+      long_comment,
+      "Host,250,Net_250,Town,Host_Sysop,1-2,300",
+      "",
+      ",1,First,Town,Fred_First,1-3,300",
+      long_node,
+      ",2,Second,Town,Sam_Second,1-4,300",
+      ",3,Last,Town,Lena_Last,1-5,300",
+  };
+  struct Variant {
+    const char* name;
+    std::string text;
+  };
+  std::string mixed;
+  const char* ends[] = {"\r\n", "\n", "\r", "\r\n", "\n", "\r\n", "\r", ""};
+  for (size_t i = 0; i < lines.size(); ++i) mixed += lines[i] + ends[i];
+  const Variant variants[] = {
+      {"CR LF", Join(lines, "\r\n", true)},
+      {"LF", Join(lines, "\n", true)},
+      {"LF, no final end", Join(lines, "\n", false)},
+      {"CR", Join(lines, "\r", true)},
+      {"mixed", mixed},
+  };
+
+  std::vector<TNodeIndexRec> first_nodes;
+  std::vector<TUserIndexRec> first_users;
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    WriteBytes(Path("NODELIST.001"), v.text);
+    ASSERT_EQ(Compile(Path("NODELIST")), kCompileOk);
+    std::vector<TNodeIndexRec> nodes = Nodes();
+    std::vector<TUserIndexRec> users = Users();
+    ASSERT_EQ(nodes.size(), 6u);
+    ASSERT_EQ(users.size(), 6u);
+
+    // Each offset is where the line starts in this very file.
+    NodelistCompiler reader;
+    ASSERT_TRUE(NodelistIsValid('A', NodePath(), reader));
+    for (const TNodeIndexRec& r : nodes) {
+      ASSERT_TRUE(ReadNodeLine(reader, r));
+      size_t line_no = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) {
+                                      return l.substr(0, 255) == reader.line;
+                                    }) - lines.begin();
+      ASSERT_LT(line_no, lines.size()) << "offset " << r.offset << " reads " << reader.line;
+      EXPECT_EQ(size_t(r.offset), v.text.find(lines[line_no]));
+    }
+    EXPECT_EQ(nodes.back().node, 77);
+    EXPECT_EQ(users[3].name, "SYSOP LATE") << "the long line keeps its sysop";
+
+    // Apart from the offsets, every variant gives the same records.
+    auto strip = [](auto recs) {
+      for (auto& r : recs) r.offset = 0;
+      return recs;
+    };
+    if (first_nodes.empty()) {
+      first_nodes = strip(nodes);
+      first_users = strip(users);
+    } else {
+      EXPECT_EQ(strip(nodes), first_nodes);
+      EXPECT_EQ(strip(users), first_users);
+    }
+  }
+}
+
+TEST_F(NodelistCompileTest, ScannerHandlesLinesAcrossItsBuffer) {
+  // Lines of every length around the scanner's buffer, with CR LF split
+  // across two reads.
+  std::string text;
+  std::vector<std::pair<size_t, std::string>> want;
+  std::mt19937 rng(7);
+  for (int i = 0; i < 3000; ++i) {
+    size_t len = 1 + rng() % 40;
+    if (i % 500 == 0) len = 3000 + rng() % 3000;  // longer than the buffer
+    std::string line(len, char('a' + i % 26));
+    want.push_back({text.size(), line.substr(0, 255)});
+    const char* end[] = {"\r\n", "\n", "\r"};
+    text += line + end[rng() % 3];
+  }
+  WriteBytes(Path("LINES.TXT"), text);
+  File f = File::Open(Path("LINES.TXT"), OpenMode::kRead);
+  NodelistLineScanner scanner(f, 255, 1024);
+  ScannedLine line;
+  size_t i = 0;
+  while (scanner.Next(&line)) {
+    ASSERT_LT(i, want.size());
+    ASSERT_EQ(line.offset, want[i].first) << "line " << i;
+    ASSERT_EQ(line.text, want[i].second) << "line " << i;
+    ++i;
+  }
+  EXPECT_EQ(i, want.size());
+}
+
+TEST_F(NodelistCompileTest, SortsLargeListsByZoneNetNodeKeepingListOrder) {
+  // Large enough for the counting sort; many equal keys.
+  std::mt19937 rng(42);
+  std::string text;
+  struct Want {
+    uint16_t zone, net, node;
+    int32_t offset;
+  };
+  std::vector<Want> want;
+  uint16_t zone = 2, net = 240;  // the own address until the first Zone line
+  for (int i = 0; i < 20000; ++i) {
+    int32_t offset = int32_t(text.size());
+    int r = int(rng() % 100);
+    if (r < 2) {
+      zone = uint16_t(rng() % 6);  // zone 0 now and then
+      net = zone;
+      text += "Zone," + std::to_string(zone) + ",Z,Z,Zed,1-1,300\r\n";
+      if (zone != 0) want.push_back({zone, net, 0, offset});
+    } else if (r < 10) {
+      net = uint16_t(rng() % 10 == 0 ? rng() % 65536 : rng() % 300);
+      text += "Host," + std::to_string(net) + ",H,H,Hal,1-1,300\r\n";
+      if (zone != 0) want.push_back({zone, net, 0, offset});
+    } else {
+      uint16_t node = uint16_t(rng() % 50);
+      text += "," + std::to_string(node) + ",N,N,Ned,1-1,300\r\n";
+      if (zone != 0) want.push_back({zone, net, node, offset});
+    }
+  }
+  std::stable_sort(want.begin(), want.end(), [](const Want& a, const Want& b) {
+    return std::tie(a.zone, a.net, a.node) < std::tie(b.zone, b.net, b.node);
+  });
+  WriteBytes(Path("NODELIST.099"), text);
+  ASSERT_EQ(Compile(Path("NODELIST")), kCompileOk);
+  std::vector<TNodeIndexRec> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), want.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    ASSERT_EQ(nodes[i], (TNodeIndexRec{want[i].zone, want[i].net, want[i].node, 1,
+                                       want[i].offset}))
+        << "record " << i;
+  }
+}
+
+TEST_F(NodelistCompileTest, ResultCodes) {
+  // No list at all.
+  EXPECT_EQ(Compile(""), kCompileNoLists);
+  EXPECT_EQ(Compile(Path("NODELIST.123"), Path("PRIVATE.PVT")), kCompileNoLists);
+  // A list without any node line (also one that does not open).
+  WriteBytes(Path("EMPTY.001"), ";S Nothing here\r\nPoint,1,P,P,P,1,300\r\n");
+  EXPECT_EQ(Compile(Path("EMPTY"), Path("NOTHERE")), kCompileNoNodes);
+  EXPECT_EQ(Compile(Path("NOTHERE")), kCompileNoNodes);
+  // The compiled nodelist's directory cannot be made: NodePath is a file.
+  WriteBytes(Path("AFILE"), "x");
+  EXPECT_EQ(CompileNodelist('A', "", Path("AFILE"), Path("EMPTY"), "", work_),
+            kCompileNoLists);
+  // A list whose nodes all lie in zone 0 is indexed: empty node index.
+  WriteBytes(Path("ZERO.001"), "Zone,0,Z,Z,Zero,1,300\r\n,1,N,N,Ned,1,300\r\n");
+  EXPECT_EQ(CompileNodelist('A', "", NodePath(), Path("ZERO"), "", work_), kCompileOk);
+  EXPECT_EQ(Nodes().size(), 0u);
+  EXPECT_EQ(Users().size(), 2u);
+  EXPECT_TRUE(Valid());
+}
+
+TEST_F(NodelistCompileTest, StaleStampMakesTheNodelistInvalid) {
+  std::string list = Path("NODELIST.100");
+  std::string priv = Path("PRIVATE.PVT");
+  WriteBytes(list, "Zone,2,E,S,J,1,300\r\n,1,N,N,Ned,1,300\r\n");
+  WriteBytes(priv, ",2,P,P,Pat,1,300\r\n");
+  EXPECT_FALSE(Valid()) << "nothing compiled yet";
+  ASSERT_EQ(Compile(Path("NODELIST"), priv), kCompileOk);
+  EXPECT_TRUE(Valid());
+
+  // A changed time, a changed size, a missing list or a damaged index.
+  Touch(list, 120);
+  EXPECT_FALSE(Valid());
+  ASSERT_EQ(Compile(Path("NODELIST"), priv), kCompileOk);
+  EXPECT_TRUE(Valid());
+
+  WriteBytes(priv, ",2,P,P,Pat,1,300\r\n,3,Q,Q,Quinn,1,300\r\n");
+  EXPECT_FALSE(Valid());
+  ASSERT_EQ(Compile(Path("NODELIST"), priv), kCompileOk);
+  EXPECT_TRUE(Valid());
+
+  std::string users = Dir() + kUserIndexFileName;
+  std::string user_bytes = ReadBytes(users);
+  WriteBytes(users, user_bytes.substr(0, user_bytes.size() - 1));
+  EXPECT_FALSE(Valid());
+  WriteBytes(users, user_bytes);
+  EXPECT_TRUE(Valid());
+
+  std::string stamp = Dir() + kNodelistStampFileName;
+  std::string stamp_bytes = ReadBytes(stamp);
+  WriteBytes(stamp, stamp_bytes.substr(0, 300));
+  EXPECT_FALSE(Valid());
+  WriteBytes(stamp, stamp_bytes);
+  EXPECT_TRUE(Valid());
+
+  ASSERT_EQ(RemoveFile(priv), 0);
+  EXPECT_FALSE(Valid());
+
+  // A compile that finds no node lines leaves the old indexes alone; they
+  // do not match the new list, so the nodelist stays invalid.
+  WriteBytes(priv, ",2,P,P,Pat,1,300\r\n");
+  ASSERT_EQ(Compile(Path("NODELIST"), priv), kCompileOk);
+  std::string nodes_before = ReadBytes(Dir() + kNodeIndexFileName);
+  WriteBytes(list, ";S emptied\r\n");
+  RemoveFile(priv);
+  EXPECT_EQ(Compile(Path("NODELIST"), priv), kCompileNoNodes);
+  EXPECT_EQ(ReadBytes(Dir() + kNodeIndexFileName), nodes_before);
+  EXPECT_FALSE(Valid());
+}
+
+TEST_F(NodelistCompileTest, ReadNodeLineStopsAtTheRecordedSize) {
+  std::string list = Path("NODELIST.100");
+  WriteBytes(list, "Zone,2,E,S,Jo,1,300\r\n,1,N,N,Ned,1,300");
+  ASSERT_EQ(Compile(Path("NODELIST")), kCompileOk);
+  NodelistCompiler reader;
+  ASSERT_TRUE(NodelistIsValid('A', NodePath(), reader));
+  std::vector<TNodeIndexRec> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  NodelistCompiler other;
+  ASSERT_TRUE(NodelistIsValid('A', NodePath(), other));
+  // Bytes appended after the compile are not part of the last line.
+  {
+    File f = File::Open(list, OpenMode::kAppend);
+    f.Write(std::string_view("XYZ,more"));
+  }
+  ASSERT_TRUE(ReadNodeLine(reader, nodes[1]));
+  EXPECT_EQ(reader.line, ",1,N,N,Ned,1,300");
+  ASSERT_TRUE(ReadNodeLine(reader, nodes[0]));
+  EXPECT_EQ(reader.line, "Zone,2,E,S,Jo,1,300");
+  // A list the stamp does not name, or a file that is gone, reads nothing.
+  EXPECT_FALSE(ReadNodeLine(reader, kPrivateList, 0));
+  EXPECT_EQ(reader.line, "");
+  RemoveFile(list);
+  EXPECT_FALSE(ReadNodeLine(other, nodes[0]));
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,163 @@
+#include "tools/dump.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/address.h"
+#include "core/console_io.h"
+#include "core/files.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "platform/dos_path.h"
+#include "platform/file.h"
+
+namespace tw {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+// A listing file, written in large pieces.
+class Listing {
+ public:
+  explicit Listing(const std::string& name) : file_(File::Open(name, OpenMode::kCreate)) {}
+  std::string& buffer() { return buf_; }
+  void Line(std::string_view text) {
+    buf_.append(text);
+    buf_.append(kCrLf);
+    Spill();
+  }
+  void Spill() {
+    if (buf_.size() >= (size_t(1) << 16)) Flush();
+  }
+  void Close() {
+    Flush();
+    file_.Close();
+  }
+
+ private:
+  void Flush() {
+    file_.Write(buf_);
+    buf_.clear();
+  }
+  File file_;
+  std::string buf_;
+};
+
+// Copies a text file line by line; a missing file adds nothing.
+void CopyTextFile(const std::string& name, Listing& out) {
+  std::optional<std::string> text = ReadWholeFile(name);
+  if (!text) return;
+  std::string_view s = *text;
+  while (!s.empty()) {
+    size_t end = s.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      out.Line(s);
+      break;
+    }
+    out.Line(s.substr(0, end));
+    size_t next = end + 1;
+    if (s[end] == '\r' && next < s.size() && s[next] == '\n') ++next;
+    s.remove_prefix(next);
+  }
+}
+
+// A field padded with blanks to 41 when it is at most 40 long.
+std::string Column41(std::string text) {
+  if (text.size() <= 40) text.resize(41, ' ');
+  return text;
+}
+
+}  // namespace
+
+void AppendNodeListing(std::string* out, const TNodeIndexRec& rec, std::string_view line,
+                       bool long_form) {
+  out->append(std::to_string(rec.zone) + ":" + std::to_string(rec.net) + "/" +
+              std::to_string(rec.node) + " " + NodeSysopName(line));
+  out->append(kCrLf);
+  if (!long_form) return;
+  out->append(Column41(NodeSystemName(line)) + " " + Column41(NodeLocation(line)) + "  " +
+              NodePhone(line));
+  out->append(kCrLf);
+  out->append(NodeSpeedAndFlags(line));
+  out->append(kCrLf);
+  out->append(std::string(31, '-') + kCrLf);
+  out->append(kCrLf);
+}
+
+void AppendUucpUserListing(std::string* out, const TUucpUser& user) {
+  for (const std::string& text :
+       {FormatAddress(user.fido_node), user.uucp_user, user.user_name,
+        std::string(1, user.user_id), user.info1, user.info2, std::string()}) {
+    out->append(text);
+    out->append(kCrLf);
+  }
+}
+
+void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondary,
+                  bool long_form) {
+  const std::string& address = secondary ? cfg.SecondaryBbsNode : cfg.PrimaryBbsNode;
+  char id = secondary ? cfg.SecondaryId : cfg.PrimaryId;
+  LogLine("Dumping nodelist for " + address);
+
+  std::string dir = CompiledNodelistDir(cfg.NodePath, id);
+  std::optional<File> index = File::TryOpen(dir + kNodeIndexFileName, OpenMode::kRead);
+  if (!index) return;
+
+  std::string id_text(1, id);
+  std::string out_name = AddBackslash(config_dir) + "FIDO_" + id_text + ".TXT";
+  Listing out(out_name);
+  std::string extra_base = AddBackslash(cfg.NodePath) + "FIDO_" + id_text;
+  if (long_form) CopyTextFile(extra_base + ".HED", out);
+
+  {
+    NodelistCompiler work;
+    if (NodelistIsValid(id, cfg.NodePath, work)) {
+      constexpr size_t kRecords = 4096;
+      std::vector<uint8_t> buf(kRecords * TNodeIndexRec::kEncodedLength);
+      for (;;) {
+        size_t got = index->Read(buf.data(), buf.size()) / TNodeIndexRec::kEncodedLength;
+        for (size_t i = 0; i < got; ++i) {
+          TNodeIndexRec rec;
+          rec.DecodeFrom(buf.data() + i * TNodeIndexRec::kEncodedLength);
+          ReadNodeLine(work, rec);
+          AppendNodeListing(&out.buffer(), rec, work.line, long_form);
+          out.Spill();
+        }
+        if (got < kRecords) break;
+      }
+    }
+  }
+
+  if (long_form) CopyTextFile(extra_base + ".FOT", out);
+  out.Close();
+  index->Close();
+  // The full name as this host has it.
+  if (secondary)
+    LogLine("Created: " + HostPath(out_name));
+  else
+    Out().WriteLn("Created: " + HostPath(out_name));
+}
+
+void DumpUucpUsers(const TConfig& cfg, std::string_view config_dir, std::string_view ids) {
+  Out().WriteLn("Dumping UUCP nodelist");
+  std::string out_name =
+      AddBackslash(config_dir) + "UUCP" + std::string(1, cfg.UucpNodelistId) + ".TXT";
+  Listing out(out_name);
+  std::string data_name =
+      AddBackslash(cfg.UucpServerPath) + UucpUserFileName(cfg.UucpNodelistId);
+  if (std::optional<File> data = File::TryOpen(data_name, OpenMode::kRead)) {
+    uint8_t bytes[TUucpUser::kEncodedLength];
+    while (data->Read(bytes, sizeof bytes) == sizeof bytes) {
+      TUucpUser user;
+      user.DecodeFrom(bytes);
+      char uid = user.user_id >= 'a' && user.user_id <= 'z' ? char(user.user_id - 32) : user.user_id;
+      if (!ids.empty() && ids.find(uid) == std::string_view::npos) continue;
+      AppendUucpUserListing(&out.buffer(), user);
+      out.Spill();
+    }
+  }
+  LogLine("Created: " + HostPath(out_name));
+  out.Close();
+}
+
+}  // namespace tw

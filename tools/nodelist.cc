@@ -1,0 +1,650 @@
+#include "tools/nodelist.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "core/address.h"
+#include "core/coding.h"
+#include "core/files.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+#include "tools/nodelist_bytes.h"
+#include "tools/nodelist_reader.h"
+
+namespace tw {
+
+// ---------------------------------------------------------------------------
+// Records
+
+void TNodeIndexRec::EncodeTo(uint8_t* dst) const {
+  EncodeFixed16(dst + 0, zone);
+  EncodeFixed16(dst + 2, net);
+  EncodeFixed16(dst + 4, node);
+  dst[6] = list;
+  EncodeFixed32(dst + 7, uint32_t(offset));
+}
+
+void TNodeIndexRec::DecodeFrom(const uint8_t* src) {
+  zone = DecodeFixed16(src + 0);
+  net = DecodeFixed16(src + 2);
+  node = DecodeFixed16(src + 4);
+  list = src[6];
+  offset = DecodeInt32(src + 7);
+}
+
+void TUserIndexRec::EncodeTo(uint8_t* dst) const {
+  EncodeString(dst + 0, kSysopNameCapacity, name);
+  dst[36] = list;
+  EncodeFixed32(dst + 37, uint32_t(offset));
+}
+
+void TUserIndexRec::DecodeFrom(const uint8_t* src) {
+  name = DecodeString(src + 0, kSysopNameCapacity);
+  list = src[36];
+  offset = DecodeInt32(src + 37);
+}
+
+void TNodelistStamp::EncodeTo(uint8_t* dst) const {
+  EncodeString(dst + 0, kNameCapacity, public_name);
+  EncodeString(dst + 129, kNameCapacity, private_name);
+  EncodeString(dst + 258, 8, public_date);
+  EncodeString(dst + 267, 8, public_time);
+  EncodeFixed32(dst + 276, uint32_t(public_size));
+  EncodeString(dst + 280, 8, private_date);
+  EncodeString(dst + 289, 8, private_time);
+  EncodeFixed32(dst + 298, uint32_t(private_size));
+  EncodeFixed32(dst + 302, uint32_t(node_index_size));
+  EncodeFixed32(dst + 306, uint32_t(user_index_size));
+}
+
+void TNodelistStamp::DecodeFrom(const uint8_t* src) {
+  public_name = DecodeString(src + 0, kNameCapacity);
+  private_name = DecodeString(src + 129, kNameCapacity);
+  public_date = DecodeString(src + 258, 8);
+  public_time = DecodeString(src + 267, 8);
+  public_size = DecodeInt32(src + 276);
+  private_date = DecodeString(src + 280, 8);
+  private_time = DecodeString(src + 289, 8);
+  private_size = DecodeInt32(src + 298);
+  node_index_size = DecodeInt32(src + 302);
+  user_index_size = DecodeInt32(src + 306);
+}
+
+std::string CompiledNodelistDir(std::string_view node_path, char id) {
+  return AddBackslash(node_path) + "FIDO_" + std::string(1, id) + "\\";
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+namespace {
+
+inline char Up(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+inline std::string_view TrimBlanks(std::string_view s) {
+  if (s.empty() || (s.front() != ' ' && s.back() != ' ')) return s;
+  size_t a = 0, b = s.size();
+  while (a < b && s[a] == ' ') ++a;
+  while (b > a && s[b - 1] == ' ') --b;
+  return s.substr(a, b - a);
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view upper_word) {
+  if (s.size() < upper_word.size()) return false;
+  for (size_t i = 0; i < upper_word.size(); ++i)
+    if (Up(s[i]) != upper_word[i]) return false;
+  return true;
+}
+
+// A decimal of 0 to 65535, blanks around it allowed; anything else is 0.
+inline uint16_t NumberField(std::string_view s) {
+  s = TrimBlanks(s);
+  if (s.empty() || s.size() > 5) return 0;
+  uint32_t v = 0;
+  for (char c : s) {
+    uint32_t d = uint32_t(uint8_t(c)) - '0';
+    if (d > 9) return 0;
+    v = v * 10 + d;
+  }
+  return v > 0xFFFF ? 0 : uint16_t(v);
+}
+
+// Field `n` (from 1) of a line, or empty.
+std::string_view Field(std::string_view line, int n) {
+  for (int i = 1; i < n; ++i) {
+    size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return {};
+    line.remove_prefix(comma + 1);
+  }
+  return line.substr(0, line.find(','));
+}
+
+// ParseNodelistLine, with the commas of the line found by `make_commas`
+// (a CommaWalker over the text, or the scanner's comma bitmap). With
+// kReadAhead, 40 bytes from any position of the line may be read (the
+// scanner's buffer has room after its data).
+template <bool kReadAhead, class MakeCommas>
+inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas make_commas) {
+  std::string_view s = TrimBlanks(line);
+  if (s.empty() || s[0] == ';' || s[0] == '#') return false;
+  auto commas = make_commas(s);
+
+  enum { kNode, kZone, kNet } kind = kNode;
+  size_t pos = 1;  // where the number starts
+  if (s[0] != ',') {
+    size_t skip = 0;
+    if (StartsWithNoCase(s, "ZONE")) {
+      kind = kZone, skip = 5;
+    } else if (StartsWithNoCase(s, "REGION")) {
+      kind = kNet, skip = 7;
+    } else if (StartsWithNoCase(s, "HOST")) {
+      kind = kNet, skip = 5;
+    } else if (StartsWithNoCase(s, "HUB") || StartsWithNoCase(s, "PVT")) {
+      skip = 3;
+    } else if (StartsWithNoCase(s, "HOLD") || StartsWithNoCase(s, "DOWN")) {
+      skip = 4;
+    } else {
+      return false;  // Point, Boss and whatever else
+    }
+    if (s.find(',') == std::string_view::npos) return false;
+    pos = std::min(skip, s.size());
+    if (kind == kNode) {
+      if (pos >= s.size() || s[pos] != ',') return false;
+      ++pos;
+    }
+    commas.SkipBefore(pos);
+  } else {
+    commas.SkipBefore(1);
+  }
+
+  size_t end_number = commas.Next();
+  uint16_t number = NumberField(s.substr(pos, end_number - pos));
+  switch (kind) {
+    case kZone:
+      state->zone = number;
+      state->net = number;
+      state->node = 0;
+      break;
+    case kNet:
+      state->net = number;
+      state->node = 0;
+      break;
+    case kNode:
+      state->node = number;
+      break;
+  }
+  // Then the system name and the location; the sysop name follows.
+  size_t end_system = end_number < s.size() ? commas.Next() : s.size();
+  size_t end_location = end_system < s.size() ? commas.Next() : s.size();
+  size_t sysop_at = std::min(end_location + 1, s.size());
+  size_t end_sysop = end_location < s.size() ? commas.Next() : s.size();
+  size_t n = std::min(end_sysop - sysop_at, kSysopNameCapacity);
+  const char* from = s.data() + sysop_at;
+  char padded[40];
+  if (!kReadAhead && s.size() - sysop_at < sizeof padded) {
+    std::memset(padded, 0, sizeof padded);
+    std::memcpy(padded, from, s.size() - sysop_at);
+    from = padded;
+  }
+  nodelist_bytes::BlankUnderscores(from, n, state->sysop);
+  state->sysop_length = uint8_t(n);
+  return true;
+}
+
+}  // namespace
+
+bool ParseNodelistLine(std::string_view line, NodeLineState* state) {
+  return ParseLine<false>(line, state, [](std::string_view s) {
+    return nodelist_bytes::CommaWalker(s.data(), s.size());
+  });
+}
+
+size_t MakeUserIndexName(std::string_view sysop, char* out) {
+  size_t n = std::min(sysop.size(), kSysopNameCapacity);
+  alignas(8) char name[48] = {};
+  std::memcpy(name, sysop.data(), n);
+  char result[48];
+  nodelist_bytes::UserIndexName(name, n, result);
+  std::memcpy(out, result, kSysopNameCapacity);
+  return n;
+}
+
+std::string UserIndexName(std::string_view sysop) {
+  char buf[kSysopNameCapacity];
+  return std::string(buf, MakeUserIndexName(sysop, buf));
+}
+
+std::string NodeSystemName(std::string_view line) {
+  return UnderscoresToBlanks(Field(line, 3));
+}
+std::string NodeLocation(std::string_view line) { return UnderscoresToBlanks(Field(line, 4)); }
+std::string NodeSysopName(std::string_view line) { return UnderscoresToBlanks(Field(line, 5)); }
+std::string NodePhone(std::string_view line) { return std::string(Field(line, 6)); }
+
+std::string NodeSpeedAndFlags(std::string_view line) {
+  for (int i = 0; i < 6; ++i) {
+    size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return {};
+    line.remove_prefix(comma + 1);
+  }
+  return std::string(line);
+}
+
+// ---------------------------------------------------------------------------
+// Source files
+
+namespace {
+
+void ResolveOne(std::string* name) {
+  if (name->empty()) return;
+  size_t sep = name->find_last_of("\\/:");
+  std::string_view file_part = std::string_view(*name).substr(sep == std::string::npos ? 0 : sep + 1);
+  if (file_part.find('.') != std::string_view::npos) {
+    if (!FileExists(*name)) name->clear();
+    return;
+  }
+  for (const DirEntry& e : FindFiles(*name + ".*")) {
+    size_t dot = e.name.rfind('.');
+    if (dot == std::string::npos || dot + 1 == e.name.size()) continue;
+    std::string_view ext = std::string_view(e.name).substr(dot + 1);
+    if (std::all_of(ext.begin(), ext.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      *name += "." + std::string(ext);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ResolveNodelistFiles(std::string* public_list, std::string* private_list) {
+  ResolveOne(public_list);
+  ResolveOne(private_list);
+}
+
+NodelistCompiler::NodelistCompiler()
+    : show_progress(CurrentConsoleMode() == ConsoleMode::kTerminal),
+      cache_(std::make_unique<NodelistReaderCache>()) {}
+
+NodelistCompiler::~NodelistCompiler() = default;
+
+// ---------------------------------------------------------------------------
+// Compiling
+
+namespace {
+
+// The node index records as they are read: the nodes of a net that follow
+// each other in a list form a run, which holds the zone and the net.
+struct NodeEntry {
+  uint16_t node;
+  uint8_t list;
+  int32_t offset;
+};
+struct NetRun {
+  uint32_t key;  // zone << 16 | net
+  uint32_t begin, end;
+};
+struct NodeCollection {
+  std::vector<NodeEntry> entries;
+  std::vector<NetRun> runs;
+
+  void Add(uint16_t zone, uint16_t net, uint16_t node, uint8_t list, int32_t offset) {
+    uint32_t key = uint32_t(zone) << 16 | net;
+    uint32_t at = uint32_t(entries.size());
+    entries.push_back(NodeEntry{node, list, offset});
+    if (runs.empty() || runs.back().key != key)
+      runs.push_back(NetRun{key, at, at + 1});
+    else
+      runs.back().end = at + 1;
+  }
+};
+
+// Calls emit(zone, net, entry) in index order: by zone, net and node, equal keys in
+// list order. A list holds its nets in blocks, mostly with the nodes of a
+// block in order, so the runs are sorted by zone and net (stably), and
+// only a net whose nodes are then out of order is sorted on its own.
+// Throws std::bad_alloc when memory for the sort runs out.
+template <class Emit>
+void ForEachInIndexOrder(NodeCollection& nodes, Emit emit) {
+  std::vector<NetRun>& runs = nodes.runs;
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const NetRun& a, const NetRun& b) { return a.key < b.key; });
+  const std::vector<NodeEntry>& v = nodes.entries;
+  std::vector<NodeEntry> group;
+  for (size_t r = 0; r < runs.size();) {
+    size_t q = r + 1;
+    while (q < runs.size() && runs[q].key == runs[r].key) ++q;
+    bool in_order = true;
+    uint16_t last = 0;
+    for (size_t k = r; k < q && in_order; ++k)
+      for (uint32_t i = runs[k].begin; i < runs[k].end && in_order; ++i) {
+        in_order = v[i].node >= last;
+        last = v[i].node;
+      }
+    uint16_t zone = uint16_t(runs[r].key >> 16), net = uint16_t(runs[r].key);
+    if (in_order) {
+      for (size_t k = r; k < q; ++k)
+        for (uint32_t i = runs[k].begin; i < runs[k].end; ++i) emit(zone, net, v[i]);
+    } else {
+      group.clear();
+      for (size_t k = r; k < q; ++k)
+        group.insert(group.end(), v.begin() + runs[k].begin, v.begin() + runs[k].end);
+      std::stable_sort(group.begin(), group.end(),
+                       [](const NodeEntry& a, const NodeEntry& b) { return a.node < b.node; });
+      for (const NodeEntry& e : group) emit(zone, net, e);
+    }
+    r = q;
+  }
+}
+
+// An output file written under a temporary name and put in place by
+// Commit; removed when it goes away uncommitted.
+class PendingFile {
+ public:
+  PendingFile(const std::string& dir, std::string final_name)
+      : final_name_(std::move(final_name)),
+        temp_name_(UniqueFileName(0, ".$$$", dir)),
+        file_(File::Open(temp_name_, OpenMode::kCreate)) {}
+  ~PendingFile() {
+    if (file_.is_open()) file_.Close();
+    if (!committed_) RemoveFile(temp_name_);
+  }
+  void Write(const void* data, size_t n) {
+    file_.Write(data, n);
+    size_ += n;
+  }
+  uint64_t size() const { return size_; }
+  void Commit() {
+    file_.Close();
+    int rc = RenamePath(temp_name_, final_name_);
+    if (rc != 0) TW_THROW_DOS(rc, final_name_);
+    committed_ = true;
+  }
+
+ private:
+  std::string final_name_;
+  std::string temp_name_;
+  File file_;
+  uint64_t size_ = 0;
+  bool committed_ = false;
+};
+
+// Collects the user index records in a buffer that goes out in large writes.
+class RecordWriter {
+ public:
+  RecordWriter(PendingFile& out, size_t record_length)
+      : out_(out), length_(record_length), buf_(record_length * 1600 + kScratch) {}
+  ~RecordWriter() = default;
+  // Bytes after the last record that may be written before it is complete.
+  static constexpr size_t kScratch = 16;
+  uint8_t* Next() {
+    if (used_ + length_ + kScratch > buf_.size()) Flush();
+    uint8_t* p = buf_.data() + used_;
+    used_ += length_;
+    ++count_;
+    return p;
+  }
+  void Flush() {
+    if (used_ > 0) out_.Write(buf_.data(), used_);
+    used_ = 0;
+  }
+  size_t count() const { return count_; }
+
+ private:
+  PendingFile& out_;
+  size_t length_;
+  std::vector<uint8_t> buf_;
+  size_t used_ = 0;
+  size_t count_ = 0;
+};
+
+// "Zone: z Net: n Node: x" on the current output line, redrawn at most
+// ten times a second, and only on a terminal.
+class Progress {
+ public:
+  explicit Progress(bool enabled) : enabled_(enabled) {}
+  ~Progress() { Clear(); }
+
+  // Called for every node line; looks at the clock every 1024th.
+  void Tick(const NodeLineState& st) {
+    if (!enabled_ || (++calls_ & 1023) != 0) return;
+    auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    Draw(st);
+  }
+  void Clear() {
+    if (!shown_) return;
+    Screen& s = Out();
+    uint8_t attr = s.text_attr();
+    s.TextColor(15);
+    s.TextBackground(0);
+    s.GotoXY(1, s.WhereY());
+    s.ClrEol();
+    s.Flush();
+    s.set_row_dirty(s.cursor_y(), false);
+    s.SetTextAttr(attr);
+    shown_ = false;
+  }
+
+ private:
+  static std::string Column(uint16_t v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%-6u", unsigned(v));
+    return b;
+  }
+  void Draw(const NodeLineState& st) {
+    Screen& s = Out();
+    uint8_t attr = s.text_attr();
+    s.GotoXY(1, s.WhereY());
+    s.TextColor(15);
+    s.TextBackground(1);
+    s.Write("Zone: " + Column(st.zone) + " Net: " + Column(st.net) + " Node: " + Column(st.node));
+    s.SetTextAttr(attr);
+    s.ClrEol();
+    s.Flush();
+    shown_ = true;
+  }
+
+  bool enabled_;
+  bool shown_ = false;
+  uint32_t calls_ = 0;
+  std::chrono::steady_clock::time_point last_;
+};
+
+struct ListFacts {
+  std::string date, time;
+  int32_t size = 0;
+};
+
+// Reads one list into the user index and the node entries. Returns false
+// when the file cannot be read (or is too large for 32-bit offsets).
+bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
+              NodeCollection& nodes, RecordWriter& users, Progress& progress,
+              ListFacts* facts) {
+  std::optional<File> file = File::TryOpen(name, OpenMode::kRead);
+  if (!file) return false;
+  uint64_t size = file->Size();
+  if (size > uint64_t(INT32_MAX)) return false;
+  // Taken before reading: a list that changes while it is read leaves a
+  // stamp that no longer matches it.
+  facts->date = FileDateText(name);
+  facts->time = FileTimeText(name);
+  facts->size = int32_t(size);
+
+  // Room for a line of every 40 bytes; only what is used takes memory.
+  nodes.entries.reserve(nodes.entries.size() + size_t(size / 40));
+  NodelistLineScanner scanner(*file, kNodelistLineCapacity);
+  ScannedLine line;
+  while (scanner.Next(&line)) {
+    bool node_line;
+    if (line.comma_bits != nullptr) {
+      node_line = ParseLine<true>(line.text, &state, [&](std::string_view s) {
+        size_t base = line.bit_base + size_t(s.data() - line.text.data());
+        return nodelist_bytes::BitmapCommas(line.comma_bits, base, s.size());
+      });
+    } else {
+      node_line = ParseNodelistLine(line.text, &state);
+    }
+    if (!node_line) continue;
+    if (line.offset > uint64_t(INT32_MAX)) break;  // the file grew meanwhile
+    int32_t offset = int32_t(line.offset);
+    if (state.zone != 0) nodes.Add(state.zone, state.net, state.node, list, offset);
+    uint8_t* rec = users.Next();
+    rec[0] = state.sysop_length;
+    // Bytes 1 to 35, and scratch up to byte 43 (the writer has room).
+    nodelist_bytes::UserIndexName(state.sysop, state.sysop_length,
+                                  reinterpret_cast<char*>(rec + 1));
+    rec[36] = list;
+    EncodeFixed32(rec + 37, uint32_t(offset));
+    progress.Tick(state);
+  }
+  return true;
+}
+
+// Throws std::bad_alloc when memory for the sort runs out (before anything
+// is written).
+void WriteNodeIndex(NodeCollection& nodes, PendingFile& out) {
+  constexpr size_t kChunk = 6000;  // records of a write; the buffer stays in the cache
+  std::vector<uint8_t> buf(std::min(nodes.entries.size(), kChunk) * TNodeIndexRec::kEncodedLength);
+  size_t used = 0;
+  ForEachInIndexOrder(nodes, [&](uint16_t zone, uint16_t net, const NodeEntry& e) {
+    uint8_t* p = buf.data() + used;
+    EncodeFixed16(p + 0, zone);
+    EncodeFixed16(p + 2, net);
+    EncodeFixed16(p + 4, e.node);
+    p[6] = e.list;
+    EncodeFixed32(p + 7, uint32_t(e.offset));
+    used += TNodeIndexRec::kEncodedLength;
+    if (used == buf.size()) {
+      out.Write(buf.data(), used);
+      used = 0;
+    }
+  });
+  if (used > 0) out.Write(buf.data(), used);
+}
+
+}  // namespace
+
+int CompileNodelist(char id, std::string_view own_address, std::string_view node_path,
+                    std::string_view public_list, std::string_view private_list,
+                    NodelistCompiler& work) {
+  std::string dir = CompiledNodelistDir(node_path, id);
+  if (!DirectoryExists(dir) && !MakeDirectoryPath(dir)) return kCompileNoLists;
+
+  std::string names[2] = {std::string(public_list), std::string(private_list)};
+  ResolveNodelistFiles(&names[0], &names[1]);
+  if (names[0].empty() && names[1].empty()) return kCompileNoLists;
+
+  PendingFile node_file(dir, dir + kNodeIndexFileName);
+  PendingFile user_file(dir, dir + kUserIndexFileName);
+  RecordWriter users(user_file, TUserIndexRec::kEncodedLength);
+  NodeCollection nodes;
+
+  // Node lines before the first Zone, Region or Host line belong to the
+  // network's own zone and net.
+  NodeLineState state;
+  TFidoAddr own = ParseAddress(own_address);
+  state.zone = uint16_t(own.zone);
+  state.net = uint16_t(own.net);
+
+  ListFacts facts[2];
+  try {
+    Progress progress(work.show_progress);
+    for (int i = 0; i < 2; ++i) {
+      if (names[i].empty()) continue;
+      if (!ReadList(names[i], uint8_t(i + 1), state, nodes, users, progress, &facts[i]))
+        names[i].clear();
+    }
+  } catch (const std::bad_alloc&) {
+    return kCompileSortFailed;
+  }
+  users.Flush();
+  if (users.count() == 0) return kCompileNoNodes;
+
+  ShowStatus(true, 6, "Sorting nodes in memory. Please wait.... ", 0, 0, "", false);
+  try {
+    WriteNodeIndex(nodes, node_file);
+  } catch (const std::bad_alloc&) {
+    return kCompileSortFailed;
+  }
+
+  TNodelistStamp& stamp = work.stamp;
+  stamp = TNodelistStamp{};
+  stamp.public_name = names[0];
+  stamp.private_name = names[1];
+  if (!names[0].empty()) {
+    stamp.public_date = facts[0].date;
+    stamp.public_time = facts[0].time;
+    stamp.public_size = facts[0].size;
+  }
+  if (!names[1].empty()) {
+    stamp.private_date = facts[1].date;
+    stamp.private_time = facts[1].time;
+    stamp.private_size = facts[1].size;
+  }
+  stamp.node_index_size = int32_t(node_file.size());
+  stamp.user_index_size = int32_t(user_file.size());
+
+  node_file.Commit();
+  user_file.Commit();
+  uint8_t bytes[TNodelistStamp::kEncodedLength];
+  stamp.EncodeTo(bytes);
+  WriteFileAtomic(dir + kNodelistStampFileName,
+                  std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+  return kCompileOk;
+}
+
+// ---------------------------------------------------------------------------
+// Reading a compiled nodelist
+
+bool NodelistIsValid(char id, std::string_view node_path, NodelistCompiler& work) {
+  work.stamp = TNodelistStamp{};
+  std::string dir = CompiledNodelistDir(node_path, id);
+  std::optional<std::string> bytes = ReadWholeFile(dir + kNodelistStampFileName);
+  if (!bytes || bytes->size() < TNodelistStamp::kEncodedLength) return false;
+  TNodelistStamp& st = work.stamp;
+  st.DecodeFrom(reinterpret_cast<const uint8_t*>(bytes->data()));
+
+  auto same = [](const std::string& name, const std::string& date, const std::string& time,
+                 int32_t size) {
+    if (name.empty()) return true;
+    std::optional<DirEntry> e = StatPath(name);
+    if (!e || e->is_dir) return false;
+    return e->size == uint64_t(uint32_t(size)) && FileDateText(name) == date &&
+           FileTimeText(name) == time;
+  };
+  if (!same(st.public_name, st.public_date, st.public_time, st.public_size)) return false;
+  if (!same(st.private_name, st.private_date, st.private_time, st.private_size)) return false;
+
+  std::optional<DirEntry> nodes = StatPath(dir + kNodeIndexFileName);
+  std::optional<DirEntry> users = StatPath(dir + kUserIndexFileName);
+  return nodes && users && nodes->size == uint64_t(uint32_t(st.node_index_size)) &&
+         users->size == uint64_t(uint32_t(st.user_index_size));
+}
+
+bool ReadNodeLine(NodelistCompiler& work, uint8_t list, int32_t offset) {
+  work.line.clear();
+  const TNodelistStamp& st = work.stamp;
+  const std::string* name = list == kPublicList    ? &st.public_name
+                            : list == kPrivateList ? &st.private_name
+                                                   : nullptr;
+  if (name == nullptr || name->empty()) return false;
+  int32_t size = list == kPublicList ? st.public_size : st.private_size;
+  uint64_t limit = size < 0 ? 0 : uint64_t(size);
+  uint64_t at = offset < 0 ? limit : uint64_t(offset);
+  if (!work.cache().Read(list, *name, limit, at, kNodelistLineCapacity, &work.line))
+    return false;
+  size_t end = work.line.find_first_of("\r\n");
+  if (end != std::string::npos) work.line.resize(end);
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,218 @@
+// Byte masks over 64-byte blocks of nodelist text, the fast path of the
+// compiler: one bit per byte that is one of the characters looked for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tw::nodelist_bytes {
+
+inline int LowestBit(uint64_t m) { return __builtin_ctzll(m); }
+
+// Bits of the first `n` (at most 64) bytes at p equal to a or b. Reads 64
+// bytes at p: the caller makes sure that they are readable.
+inline uint64_t Mask64(const char* p, size_t n, char a, char b) {
+  uint64_t m = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+  for (int i = 0; i < 4; ++i) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
+    m |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << (16 * i);
+  }
+#else
+  for (int i = 0; i < 64; ++i)
+    if (p[i] == a || p[i] == b) m |= uint64_t(1) << i;
+#endif
+  return n >= 64 ? m : m & ((uint64_t(1) << n) - 1);
+}
+
+// Line-end (CR or LF) and comma bits of the first `n` bytes at p, reading
+// 64 bytes.
+inline void Classify64(const char* p, size_t n, uint64_t* eol, uint64_t* comma) {
+  uint64_t e = 0, c = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), cm = _mm_set1_epi8(',');
+  for (int i = 0; i < 4; ++i) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+    e |= uint64_t(uint32_t(_mm_movemask_epi8(ends))) << (16 * i);
+    c |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cm)))) << (16 * i);
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    if (p[i] == '\n' || p[i] == '\r') e |= uint64_t(1) << i;
+    if (p[i] == ',') c |= uint64_t(1) << i;
+  }
+#endif
+  uint64_t keep = n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+  *eol = e & keep;
+  *comma = c & keep;
+}
+
+// The same for text of which fewer than 64 bytes may be readable.
+inline uint64_t SafeMask64(const char* p, size_t n, char a, char b) {
+  if (n >= 64) return Mask64(p, 64, a, b);
+  char local[64] = {};
+  std::memcpy(local, p, n);
+  return Mask64(local, n, a, b);
+}
+
+// Eight bytes at a time in a 64-bit word: byte i of the text is bits 8i to
+// 8i + 7. A host of the other byte order takes the bytes one by one.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+inline uint64_t Load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Store64(char* p, uint64_t v) { std::memcpy(p, &v, 8); }
+#else
+inline uint64_t Load64(const char* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | uint8_t(p[i]);
+  return v;
+}
+inline void Store64(char* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = char(v >> (8 * i));
+}
+#endif
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHigh = 0x8080808080808080ULL;
+
+// 0x80 in each byte of x that equals c, 0 elsewhere.
+inline uint64_t EqualBytes(uint64_t x, uint8_t c) {
+  uint64_t y = x ^ (kOnes * c);
+  return ~(((y & ~kHigh) + ~kHigh) | y | ~kHigh);
+}
+
+// x with a to z upper-cased.
+inline uint64_t UpperBytes(uint64_t x) {
+  uint64_t t = x & ~kHigh;
+  uint64_t from_a = t + kOnes * (0x80 - 'a');
+  uint64_t past_z = t + kOnes * (0x80 - 'z' - 1);
+  return x ^ ((from_a & ~past_z & ~x & kHigh) >> 2);
+}
+
+// The low `bytes` bytes (0 to 8) of a word.
+inline uint64_t LowBytes(uint64_t x, size_t bytes) {
+  return bytes >= 8 ? x : x & ((uint64_t(1) << (8 * bytes)) - 1);
+}
+
+// A sysop name of n (at most 35) bytes of `raw` with underscores as
+// blanks, zeros after it, into the 48 bytes at out (8-aligned words).
+// Reads up to 40 bytes at raw.
+inline void BlankUnderscores(const char* raw, size_t n, char* out) {
+  size_t words = (n + 7) / 8;
+  for (size_t i = 0; i < words; ++i) {
+    uint64_t w = LowBytes(Load64(raw + 8 * i), n - 8 * i);
+    w ^= (EqualBytes(w, '_') >> 7) * uint64_t('_' ^ ' ');
+    Store64(out + 8 * i, w);
+  }
+  for (size_t i = words; i < 6; ++i) Store64(out + 8 * i, 0);
+}
+
+// The user index form of such a name (48 bytes, zeros after the n bytes,
+// as BlankUnderscores leaves it): upper case, its last word first ("Jane
+// Q Public" -> "PUBLIC JANE Q"), as long as the name, with zeros after it
+// up to byte 35. Writes up to 43 bytes at out.
+inline void UserIndexName(const char* name, size_t n, char* out) {
+  // The last blank, from the last word down.
+  size_t after_blank = 0;
+  for (size_t i = (n + 7) / 8; i > 0; --i) {
+    uint64_t b = EqualBytes(Load64(name + 8 * (i - 1)), ' ');
+    if (b != 0) {
+      after_blank = 8 * (i - 1) + size_t(63 - __builtin_clzll(b)) / 8 + 1;
+      break;
+    }
+  }
+  for (size_t i = 0; i < 5; ++i) Store64(out + 8 * i, 0);
+  if (after_blank == 0) {
+    for (size_t i = 0; i < (n + 7) / 8; ++i) Store64(out + 8 * i, UpperBytes(Load64(name + 8 * i)));
+    return;
+  }
+  // The last word: the name's words shifted down by after_blank bytes.
+  size_t tail = n - after_blank;
+  size_t q = after_blank / 8, r = 8 * (after_blank % 8);
+  for (size_t i = 0; i < (tail + 7) / 8; ++i) {
+    uint64_t lo = Load64(name + 8 * (q + i)) >> r;
+    uint64_t hi = (Load64(name + 8 * (q + i + 1)) << (63 - r)) << 1;
+    Store64(out + 8 * i, UpperBytes(lo | hi));
+  }
+  // A blank, then the words before it.
+  size_t head = after_blank - 1;
+  for (size_t i = 0; i < (head + 7) / 8; ++i)
+    Store64(out + tail + 1 + 8 * i, UpperBytes(LowBytes(Load64(name + 8 * i), head - 8 * i)));
+  out[tail] = ' ';
+}
+
+// Walks the commas of a text in order.
+class CommaWalker {
+ public:
+  CommaWalker(const char* p, size_t len) : p_(p), len_(len) {
+    first_ = SafeMask64(p, len, ',', ',');
+    mask_ = first_;
+  }
+  // Goes on from position `pos` (less than 64) of the text.
+  void SkipBefore(size_t pos) {
+    block_ = 0;
+    mask_ = pos >= 64 ? 0 : first_ & (~uint64_t(0) << pos);
+  }
+  // The position of the next comma, or the length when there is none.
+  size_t Next() {
+    while (mask_ == 0) {
+      block_ += 64;
+      if (block_ >= len_) return len_;
+      mask_ = SafeMask64(p_ + block_, len_ - block_, ',', ',');
+    }
+    size_t at = block_ + size_t(LowestBit(mask_));
+    mask_ &= mask_ - 1;
+    return at;
+  }
+
+ private:
+  const char* p_;
+  size_t len_;
+  size_t block_ = 0;
+  uint64_t first_;
+  uint64_t mask_;
+};
+
+// The same over a comma bitmap made beforehand (NodelistLineScanner): bit
+// i stands for byte i of a buffer in which the text starts at `base`.
+class BitmapCommas {
+ public:
+  BitmapCommas(const uint64_t* bits, size_t base, size_t len)
+      : bits_(bits), base_(base), end_(base + len) {
+    SkipBefore(0);
+  }
+  void SkipBefore(size_t pos) {
+    size_t at = base_ + pos;
+    word_ = at / 64;
+    mask_ = bits_[word_] & (~uint64_t(0) << (at % 64));
+  }
+  size_t Next() {
+    while (mask_ == 0) {
+      if (++word_ * 64 >= end_) return end_ - base_;
+      mask_ = bits_[word_];
+    }
+    size_t at = word_ * 64 + size_t(LowestBit(mask_));
+    if (at >= end_) return end_ - base_;
+    mask_ &= mask_ - 1;
+    return at - base_;
+  }
+
+ private:
+  const uint64_t* bits_;
+  size_t base_, end_;
+  size_t word_ = 0;
+  uint64_t mask_ = 0;
+};
+
+}  // namespace tw::nodelist_bytes

@@ -1,0 +1,140 @@
+// Reading nodelist text fast: lines with their true byte offsets, and the
+// line at an offset.
+#pragma once
+
+#include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+#include "tools/nodelist_bytes.h"
+
+namespace tw {
+
+struct ScannedLine {
+  uint64_t offset = 0;    // of the line's first byte in the file
+  std::string_view text;  // the line without its end, cut to `max_text`
+  // The commas of the text as bits, or null: bit i of word i / 64 stands
+  // for byte i of the scanner's buffer, and the text starts at byte
+  // `bit_base` of it.
+  const uint64_t* comma_bits = nullptr;
+  size_t bit_base = 0;
+};
+
+// Splits a file into lines. A line ends with CR LF, LF or a CR that is not
+// followed by LF; the last line may have no end at all. Each line's offset
+// counts every byte before it, so lines of any length and any mix of line
+// ends give true offsets. Only the first `max_text` bytes of a line are
+// kept; the rest is skipped. The text stays valid until the next call.
+//
+// Each buffer full is classified once, 64 bytes at a time, into bitmaps of
+// its line ends and its commas; lines and fields are then found by bit
+// scans.
+class NodelistLineScanner {
+ public:
+  explicit NodelistLineScanner(File& file, size_t max_text = 255,
+                               size_t buffer_size = size_t(128) << 10);
+
+  // False at the end of the file.
+  bool Next(ScannedLine* line);
+
+  // Bytes after the data that the block masks may read.
+  static constexpr size_t kSlack = 64;
+
+ private:
+  // The next CR or LF at or after `from`, or end_ when there is none.
+  size_t FindLineEnd(size_t from) const;
+  // Reads more; false when the file has nothing more.
+  bool Refill();
+  void Classify();
+
+  File& file_;
+  size_t max_text_;
+  std::vector<char> buf_;
+  std::vector<uint64_t> eol_bits_, comma_bits_;
+  size_t begin_ = 0, end_ = 0;  // the bytes not yet handed out
+  uint64_t base_ = 0;           // file offset of buf_[0]
+  bool eof_ = false;
+  // A line longer than the buffer: its head and offset, kept while the
+  // rest of it is skipped.
+  bool long_line_ = false;
+  uint64_t long_offset_ = 0;
+  std::string long_head_;
+};
+
+// Open list files for reading a node's line at its offset, with a read-ahead
+// window: the index is sorted much like the list, so most lines come from
+// the window that the previous line filled.
+class NodelistReaderCache {
+ public:
+  // Up to `max` bytes of `name` at `offset`, not past `limit`. False when
+  // the file cannot be opened.
+  bool Read(uint8_t list, const std::string& name, uint64_t limit, uint64_t offset, size_t max,
+            std::string* out);
+
+ private:
+  struct Source {
+    std::string name;
+    std::optional<File> file;
+    bool failed = false;
+    std::vector<char> window;
+    uint64_t window_offset = 0;
+    size_t window_length = 0;
+  };
+  Source sources_[2];
+};
+
+// The hot part of the scanner is inline: it runs once per line.
+
+inline size_t NodelistLineScanner::FindLineEnd(size_t from) const {
+  if (from >= end_) return end_;
+  size_t word = from / 64;
+  uint64_t m = eol_bits_[word] & (~uint64_t(0) << (from % 64));
+  while (m == 0) {
+    if (++word * 64 >= end_) return end_;
+    m = eol_bits_[word];
+  }
+  return word * 64 + size_t(nodelist_bytes::LowestBit(m));
+}
+
+inline bool NodelistLineScanner::Next(ScannedLine* line) {
+  for (;;) {
+    size_t e = FindLineEnd(begin_);
+    size_t ending = 0;
+    if (e < end_) {
+      ending = 1;
+      if (buf_[e] == '\r') {
+        if (e + 1 == end_ && !eof_) {
+          Refill();  // is it CR LF?
+          continue;
+        }
+        if (e + 1 < end_ && buf_[e + 1] == '\n') ending = 2;
+      }
+    } else if (!eof_) {
+      Refill();
+      continue;
+    } else if (begin_ == end_ && !long_line_) {
+      return false;  // the end of the file, after a line end
+    }
+    // [begin_, e) is a line; `ending` bytes follow it.
+    if (long_line_) {
+      line->offset = long_offset_;
+      line->text = long_head_;
+      line->comma_bits = nullptr;
+      long_line_ = false;
+    } else {
+      line->offset = base_ + begin_;
+      line->text = std::string_view(buf_.data() + begin_, std::min(e - begin_, max_text_));
+      line->comma_bits = comma_bits_.data();
+      line->bit_base = begin_;
+    }
+    begin_ = e + ending;
+    return true;
+  }
+}
+
+}  // namespace tw
