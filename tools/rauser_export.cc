@@ -14,6 +14,20 @@
 
 namespace tw {
 
+namespace {
+
+// A plain 8.3 name: at most 8 characters before the period and 3 after it,
+// nothing that could name another directory.
+bool IsPlainFileName(std::string_view name) {
+  std::string s = TrimText(name);
+  if (s.size() > 12 || !IsValidDosName(s)) return false;
+  size_t dot = s.find('.');
+  size_t stem = dot == std::string::npos ? s.size() : dot;
+  return stem >= 1 && stem <= 8;
+}
+
+}  // namespace
+
 std::string ControlFileUserName(std::string name) {
   for (char& c : name)
     if (uint8_t(c) < 32) c = ' ';
@@ -36,7 +50,7 @@ void RunRauser(const TConfig& cfg, const std::vector<std::string>& words) {
   }
   // The server takes its control files from MSG\ alone: DestFile is a name,
   // never a path that would lead elsewhere.
-  if (!IsValidDosName(dest_file)) {
+  if (!IsPlainFileName(dest_file)) {
     Out().WriteLn("Invalid file name: " + dest_file);
     return;
   }

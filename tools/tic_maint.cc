@@ -28,9 +28,13 @@ void Warn(const TConfig& cfg, const std::string& text) {
 }
 
 // Removes a file found in one of the two directories, read-only or not.
-// Failures are passed over.
+// The read-only mark is cleared only when it stands in the way (as on a
+// share with DOS attributes): the entry may be a link, and the file it
+// points to lies outside and is not ours to change. Failures are passed
+// over.
 bool DeleteFound(const DirEntry& e) {
-  if (e.read_only) SetReadOnly(e.host_path, false);
+  if (RemoveFile(e.host_path) == 0) return true;
+  if (!e.read_only || SetReadOnly(e.host_path, false) != 0) return false;
   return RemoveFile(e.host_path) == 0;
 }
 

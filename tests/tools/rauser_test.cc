@@ -103,6 +103,11 @@ TEST_F(RauserTest, RefusedWords) {
       {{"..\\..\\AUTOEXEC.BAT", "99:99/1", "Subject", root_ + "RA"},
        "Invalid file name: ..\\..\\AUTOEXEC.BAT"},
       {{"/etc/x", "99:99/1", "Subject", root_ + "RA"}, "Invalid file name: /etc/x"},
+      // Only the first 12 characters would pass a plain name check.
+      {{"ABCDEFGHIJKL/../../x", "99:99/1", "Subject", root_ + "RA"},
+       "Invalid file name: ABCDEFGHIJKL/../../x"},
+      {{"ALLUSERSX.CTL", "99:99/1", "Subject", root_ + "RA"}, "Invalid file name: ALLUSERSX.CTL"},
+      {{".CTL", "99:99/1", "Subject", root_ + "RA"}, "Invalid file name: .CTL"},
   };
   for (const Case& c : cases) {
     out_.clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/netmail.h"
 #include "core/text.h"
 #include "tests/tools/tic_test_support.h"
@@ -215,11 +217,26 @@ TEST_F(TicMaintTest, OnlyOrdinaryFilesOfHoldAndTempAreDeleted) {
   PutFile(root_ + "WORK/HERE.TIC", "");             // the current directory
   PutFile(Temp("X.ZIP"), "data");
   ASSERT_EQ(SetReadOnly(Temp("X.ZIP"), true), 0);
+  // Links in TEMP and HOLD to read-only files elsewhere: the links go, the
+  // files they point to stay as they are.
+  PutFile(root_ + "KEEP/OUTSIDE.ZIP", "data");
+  PutFile(root_ + "KEEP/OUTSIDE.TIC", "File NOTHING\r\n");
+  ASSERT_EQ(SetReadOnly(root_ + "KEEP/OUTSIDE.ZIP", true), 0);
+  ASSERT_EQ(SetReadOnly(root_ + "KEEP/OUTSIDE.TIC", true), 0);
+  std::filesystem::create_symlink(root_ + "KEEP/OUTSIDE.ZIP", Temp("LINK.ZIP"));
+  std::filesystem::create_symlink(root_ + "KEEP/OUTSIDE.TIC", Hold("LINK.TIC"));
   RunTicMaint(cfg_);
   EXPECT_TRUE(DirectoryExists(Hold("OLD.TIC")));
   EXPECT_TRUE(Exists(root_ + "TIC/STRAY.TIC"));
   EXPECT_TRUE(Exists(root_ + "WORK/HERE.TIC"));
   EXPECT_FALSE(Exists(Temp("X.ZIP"))) << "read-only files go too";
+  EXPECT_FALSE(std::filesystem::is_symlink(Temp("LINK.ZIP")));
+  EXPECT_FALSE(std::filesystem::is_symlink(Hold("LINK.TIC")));
+  for (const char* name : {"OUTSIDE.ZIP", "OUTSIDE.TIC"}) {
+    std::optional<DirEntry> e = StatPath(root_ + "KEEP/" + name);
+    ASSERT_TRUE(e) << name;
+    EXPECT_TRUE(e->read_only) << name << " was made writable through the link";
+  }
 }
 
 TEST_F(TicMaintTest, MissingDirectoriesGiveNoFiles) {
