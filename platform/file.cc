@@ -194,14 +194,29 @@ void File::Close() {
 }
 
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs) {
+  int error = 0;
+  return FindFiles(pattern, dirs, &error);
+}
+
+std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs, int* error) {
+  *error = 0;
   auto [dir, pat] = SplitDirPattern(pattern);
   std::string host_dir = HostPath(dir);
   if (host_dir.empty()) host_dir = ".";
   std::vector<DirEntry> out;
   DIR* d = ::opendir(host_dir.c_str());
-  if (d == nullptr) return out;
+  if (d == nullptr) {
+    if (errno != ENOENT && errno != ENOTDIR) *error = DosCodeFromErrno(errno, false);
+    return out;
+  }
   if (host_dir.back() != '/') host_dir.push_back('/');
-  while (dirent* e = ::readdir(d)) {
+  for (;;) {
+    errno = 0;
+    dirent* e = ::readdir(d);
+    if (e == nullptr) {
+      if (errno != 0) *error = DosCodeFromErrno(errno, false);
+      break;
+    }
     std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     if (!MatchDosPattern(name, pat)) continue;

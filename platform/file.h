@@ -81,6 +81,9 @@ struct DirEntry {
 // Entries of a directory matching a DOS wildcard ("\FD\MAIL\*.MSG",
 // "NODELIST.*"), sorted by name. Ordinary files only unless `dirs`.
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs = false);
+// The same; *error becomes 0, or the DOS code when the directory exists but
+// cannot be listed (a missing directory simply has no entries).
+std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs, int* error);
 
 std::optional<DirEntry> StatPath(std::string_view path);
 bool FileExists(std::string_view path);       // an ordinary file

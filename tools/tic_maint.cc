@@ -56,7 +56,11 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 std::vector<std::string> AttachSubjects(const TConfig& cfg, const TicMaintIo& io,
                                         std::string* unreadable) {
   std::vector<std::string> subjects;
-  for (const DirEntry& msg : FindFiles(AddBackslash(cfg.MailPath) + "*.MSG")) {
+  int error = 0;
+  std::string pattern = AddBackslash(cfg.MailPath) + "*.MSG";
+  std::vector<DirEntry> messages = io.list(pattern, false, &error);
+  if (error != 0) *unreadable = HostPath(AddBackslash(cfg.MailPath));
+  for (const DirEntry& msg : messages) {
     MessageContext ctx;
     uint8_t status = io.read_message(msg.host_path, &ctx);
     if (status == kMsgStatusCannotOpen && StatPath(msg.host_path)) {
@@ -97,16 +101,24 @@ void CleanTicFiles(const TConfig& cfg, const TicMaintIo& io, const std::string& 
 }
 
 // The files that may mention a TEMP file: the TIC files of HOLD, then the
-// flow files of the outbound and of its point directories.
-std::vector<DirEntry> MentionSources(const TConfig& cfg, const std::string& hold) {
-  std::vector<DirEntry> sources = FindFiles(hold + "*.TIC");
+// flow files of the outbound and of its point directories. *unlisted names
+// a directory among them that is there but could not be listed.
+std::vector<DirEntry> MentionSources(const TConfig& cfg, const TicMaintIo& io,
+                                     const std::string& hold, std::string* unlisted) {
+  auto list = [&](const std::string& pattern, bool dirs) {
+    int error = 0;
+    std::vector<DirEntry> found = io.list(pattern, dirs, &error);
+    if (error != 0 && unlisted->empty()) *unlisted = DirectoryOf(pattern);
+    return found;
+  };
+  std::vector<DirEntry> sources = list(hold + "*.TIC", false);
   std::string outbound = AddBackslash(cfg.PacketPath);
   std::vector<std::string> dirs{outbound};
-  for (const DirEntry& d : FindFiles(outbound + "*.PNT", true))
+  for (const DirEntry& d : list(outbound + "*.PNT", true))
     if (d.is_dir) dirs.push_back(d.host_path + "/");
   for (const std::string& dir : dirs)
     for (const char* pattern : kFlowPatterns)
-      for (DirEntry& e : FindFiles(dir + pattern)) sources.push_back(std::move(e));
+      for (DirEntry& e : list(dir + pattern, false)) sources.push_back(std::move(e));
   return sources;
 }
 
@@ -115,7 +127,15 @@ void CleanTempFiles(const TConfig& cfg, const TicMaintIo& io, const std::string&
   std::vector<DirEntry> temps = FindFiles(SubDirectory(hold, "TEMP") + "*.*");
   if (temps.empty()) return;
   std::vector<std::string> texts;
-  for (const DirEntry& src : MentionSources(cfg, hold)) {
+  std::string unlisted;
+  std::vector<DirEntry> sources = MentionSources(cfg, io, hold, &unlisted);
+  if (!unlisted.empty()) {
+    Warn(cfg, "Cannot read the directory " + unlisted);
+    Warn(cfg, "No TEMP file deleted in this run");
+    result->temp_kept_unreadable = true;
+    return;
+  }
+  for (const DirEntry& src : sources) {
     TicTextRead r = io.read_text(src.host_path);
     if (r.outcome == TicTextRead::kUnreadable) {
       Warn(cfg, "Cannot read " + src.host_path);
@@ -176,6 +196,9 @@ TicMaintIo DefaultTicMaintIo() {
   };
   io.read_message = [](const std::string& path, MessageContext* ctx) {
     return ReadStoredMessage(path, ctx);
+  };
+  io.list = [](const std::string& pattern, bool dirs, int* error) {
+    return FindFiles(pattern, dirs, error);
   };
   return io;
 }

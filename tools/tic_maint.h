@@ -9,12 +9,16 @@
 // permission) might be the very one that still needs a file: when a
 // netmail cannot be read no TIC file is deleted in that run, and when a
 // TIC or flow file cannot be read no TEMP file is; the reason is shown on
-// the console and written to the log.
+// the console and written to the log. A directory of such files that is
+// there but cannot be listed counts the same.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/file.h"
 
 namespace tw {
 
@@ -38,6 +42,9 @@ struct TicMaintIo {
   // ReadStoredMessage's contract: 0 read, 1 cannot be opened, 250/251
   // received/sent, 254 too short.
   std::function<uint8_t(const std::string& host_path, MessageContext* context)> read_message;
+  // FindFiles' contract: *error is not 0 when the directory is there but
+  // could not be listed.
+  std::function<std::vector<DirEntry>(const std::string& pattern, bool dirs, int* error)> list;
 };
 
 // The real file access.

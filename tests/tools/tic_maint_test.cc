@@ -6,6 +6,7 @@
 
 #include "core/netmail.h"
 #include "core/text.h"
+#include "platform/dos_path.h"
 #include "tests/tools/tic_test_support.h"
 
 namespace tw {
@@ -172,6 +173,35 @@ TEST_F(TicMaintTest, UnreadableTicOrFlowFileKeepsEveryTempFile) {
   EXPECT_FALSE(r.temp_kept_unreadable);
   EXPECT_FALSE(Exists(Temp("UNUSED.ZIP")));
   EXPECT_TRUE(Exists(Temp("A.ZIP")));
+}
+
+// A lister that cannot read the directories whose host path holds `part`,
+// as a directory without read permission behaves for an ordinary user.
+TicMaintIo UnlistableDirectory(std::string part) {
+  TicMaintIo io = DefaultTicMaintIo();
+  io.list = [part](const std::string& pattern, bool dirs, int* error) {
+    if (HostPath(pattern).find(part) != std::string::npos) {
+      *error = 5;
+      return std::vector<DirEntry>();
+    }
+    return FindFiles(pattern, dirs, error);
+  };
+  return io;
+}
+
+TEST_F(TicMaintTest, UnlistableDirectoryKeepsWhatItMightMention) {
+  PutFile(Outbound("00010002.PNT/0000000A.HLO"), "C.ZIP\r\n");
+  PutFile(Temp("C.ZIP"), "data");
+  TicMaintResult r = RunTicMaint(cfg_, UnlistableDirectory(".PNT"));
+  EXPECT_TRUE(r.temp_kept_unreadable);
+  EXPECT_TRUE(Exists(Temp("C.ZIP")));
+  EXPECT_NE(Printed().find("No TEMP file deleted in this run"), std::string::npos);
+
+  PutFile(Hold("FILE0003.TIC"), "File D.ZIP\r\n");
+  std::string mail = HostPath(AddBackslash(cfg_.MailPath));
+  r = RunTicMaint(cfg_, UnlistableDirectory(mail));
+  EXPECT_TRUE(r.tic_kept_unreadable);
+  EXPECT_TRUE(Exists(Hold("FILE0003.TIC")));
 }
 
 TEST_F(TicMaintTest, FlowFileGoneSinceListedMentionsNothing) {
