@@ -90,8 +90,10 @@ TFidoAddr ParseAddress(std::string_view address) {
   size_t colon = a.find(':');
   result.zone = PartValue(colon == std::string_view::npos ? std::string_view() : a.substr(0, colon));
   a = After(a, ':');
+  // Without a "/" the text before it is empty: net 0, the rest is the node.
   size_t slash = a.find('/');
-  result.net = PartValue(a.substr(0, slash));
+  result.net =
+      PartValue(slash == std::string_view::npos ? std::string_view() : a.substr(0, slash));
   a = After(a, '/');
   size_t dot = a.find('.');
   if (dot != std::string_view::npos) {

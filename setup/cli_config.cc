@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "core/coding.h"
 #include "core/config.h"
 #include "core/config_fields.h"
 #include "core/files.h"
@@ -99,6 +100,11 @@ std::string Load(const std::string& dir, LoadedConfig* lc) {
   ConfigStatus status = 255;
   switch (LoadConfigForSetup(dir, lc->cfg, modified, status)) {
     case ConfigLoad::kLoaded:
+      // The loader puts the current tag in memory; show the file's own.
+      if (const ConfigField* v = FindConfigField("Version"))
+        lc->cfg.Version = DecodeString(lc->cfg.raw.data() + v->offset, v->capacity);
+      lc->found = true;
+      return {};
     case ConfigLoad::kUpgraded: lc->found = true; return {};
     case ConfigLoad::kNotFound: return {};
     case ConfigLoad::kUnusable: break;

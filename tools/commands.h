@@ -12,7 +12,4 @@ void TicCommand(ToolsContext& ctx);
 void DumpCommand(ToolsContext& ctx);
 void RauserCommand(ToolsContext& ctx);
 
-// For a function that is not built yet: says so instead of pretending.
-void NotAvailableYet(const char* function_word);
-
 }  // namespace tw

@@ -82,10 +82,6 @@ void ShowToolsHelpPage(int page) {
   for (const std::string& line : text.lines) Out().WriteLn(line);
 }
 
-void NotAvailableYet(const char* function_word) {
-  LogLine(std::string(function_word) + " is not available in this version of TWTOOLS yet.");
-}
-
 int ToolsMain(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8ToCp437(argv[i]));

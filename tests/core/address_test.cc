@@ -45,6 +45,7 @@ TEST(ParseAddress, ReadsEachPartAsANumber) {
   const Case cases[] = {
       {"2:250/10.3", {2, 250, 10, 3}},
       {"250/10", {0, 250, 10, 0}},
+      {"2:250", {2, 0, 250, 0}},  // no "/": no net, the rest is the node
       {"2:0250/010@fidonet", {2, 250, 10, 0}},
       {"2:x/10.y", {2, 0, 10, 0}},
       {"99999:1/2", {0, 1, 2, 0}},  // out of range reads as 0

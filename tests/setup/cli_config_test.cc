@@ -174,6 +174,20 @@ TEST_F(ConfigCliTest, AFileOfTheWrongSizeIsLeftAlone) {
   EXPECT_EQ(File(), old);
 }
 
+TEST_F(ConfigCliTest, GetShowsTheVersionTagOfTheFile) {
+  std::string bytes = Defaults();
+  bytes.replace(0, 6, Text(5, "0.22"));
+  {
+    tw::File f = tw::File::Open(dir_.path() + "TW.CFG", OpenMode::kCreate);
+    f.Write(bytes);
+  }
+  ASSERT_EQ(Run({"--get", "Version"}), kCliOk);
+  EXPECT_EQ(out_.str(), "0.22\n");
+  // A save writes the current tag.
+  ASSERT_EQ(Run({"--set", "BbsName=Changed"}), kCliOk);
+  EXPECT_EQ(File()->substr(0, 6), Text(5, "0.24"));
+}
+
 TEST_F(ConfigCliTest, SetKeepsTheOtherBytesOfAnExistingFile) {
   std::string bytes = Defaults();
   bytes[728 + 20] = '\x77';  // junk after the text of MailPath

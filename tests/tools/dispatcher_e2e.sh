@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # twtools start-up and dispatch, run as a sysop would: real binary, temporary tree.
 set -euo pipefail
+set -f  # words such as "?" below are not file patterns
 BIN=${TW_BIN_DIR:?}
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
@@ -44,7 +45,12 @@ done
 "$BIN/twtools" TIC >out;    expect " Syntax: TWTOOLS TIC NOTIFY/HELP <nodes>" out
 "$BIN/twtools" DUMP >out;   expect " Syntax: TWTOOLS DUMP -N1 -N2 -U[IDs] <L>" out
 "$BIN/twtools" RAUSER >out; expect " Syntax: TWTOOLS RAUSER DestFile NodeFrom Subject UsersDir" out
-"$BIN/twtools" MAINT >out;  expect " Syntax: TWTOOLS FUNCTION <switches>" out
+# No function word, MAINT (a sub-word of TIC only) and ? give page 0 and the closing line.
+for cmd in "MAINT" "?" "maint -N1"; do
+  "$BIN/twtools" $cmd >out
+  expect " Syntax: TWTOOLS FUNCTION <switches>" out
+  expect "Tidewire 0.24 -" out
+done
 
 # NET pages its help; with no terminal to wait on, it goes straight on.
 "$BIN/twtools" NET </dev/null >out
