@@ -1,5 +1,6 @@
 #include "setup/ui/login.h"
 
+#include "core/files.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/toolkit.h"
 
@@ -14,7 +15,7 @@ void SetDefaultUser(SetupState& state) {
 }
 
 bool RunLogin(SetupState& state) {
-  std::string path = state.cfg.FidoServerPath + kSystemUsersFileName;
+  std::string path = AddBackslash(state.cfg.FidoServerPath) + kSystemUsersFileName;
   std::vector<TSystemUser> users = ReadSystemUsers(path);
   if (users.empty()) return true;
   std::vector<std::string> names;

@@ -71,7 +71,7 @@ void Pad(Prepared& p, int width, bool centred) {
   int front = centred ? (width - len) / 2 : 0;
   p.text = std::string(size_t(front), ' ') + p.text + std::string(size_t(width - len - front), ' ');
   p.text = " " + p.text + " ";
-  if (p.hot != ' ') p.pos += front + 1;
+  if (p.hot != ' ') p.pos = p.pos > len ? 0 : p.pos + front + 1;  // 0: cut off, not drawn
 }
 
 bool Selectable(const MenuWindow& m, int k) {

@@ -260,7 +260,6 @@ std::string LineInput(bool enter_marks_changed, bool masked, std::string_view te
         buf.push_back(' ');
         modified = true;
       }
-      first_replaces = false;
       continue;
     }
     if (c < 32) continue;

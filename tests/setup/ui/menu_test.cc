@@ -123,6 +123,19 @@ TEST_F(MenuTest, CentredLabelsAndCloseRestores) {
   EXPECT_EQ(m, nullptr);
 }
 
+TEST_F(MenuTest, SetMenuItemCutsALongerLabelToTheWidth) {
+  LabelTable t = MakeLabelTable("0F", {{'0', "Short", ""}, {'1', "Quit", ""}});
+  Keys("{ESC}");
+  auto m = Open(t);
+  // Wider than the window, its hot key beyond the cut.
+  SetMenuItem(*m, 1, "[0F0] A label far too long for this ~Zone");
+  EXPECT_EQ(MenuHotKey(*m, 1), 'Z');
+  ReadMenuChoice(*m);
+  EXPECT_EQ(Now().Text(5, 5, 7), " A lab ");
+  EXPECT_EQ(Now().Text(12, 5, 1), "║");
+  for (int x = 13; x <= 80; ++x) EXPECT_EQ(Now().At(x, 5).attr, 0x07) << x;  // nothing beyond
+}
+
 TEST_F(MenuTest, ListStylePagingOffset) {
   MenuLabels labels, helps;
   for (int k = 0; k < 20; ++k) labels[size_t(k)] = std::string(1, char('A' + k)) + " - x";

@@ -39,14 +39,24 @@ class SessionTest : public UiTest {
 
   // A saved configuration whose FidoServerPath is fido/ here, holding
   // TWUSERS.DAT with the given users.
-  void WriteConfigWithUsers(const std::vector<TSystemUser>& users) {
+  // With `separator` off the path is stored without its trailing "/".
+  void WriteConfigWithUsers(const std::vector<TSystemUser>& users, bool separator = true) {
     TConfig cfg;
     SetConfigDefaults(cfg);
     std::string fido = dir() + "fido/";
     ASSERT_EQ(MakeDirectory(fido), 0);
-    cfg.FidoServerPath = fido;
-    ConfigStatus status = 0;
-    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    if (separator) {
+      cfg.FidoServerPath = fido;
+      ConfigStatus status = 0;
+      ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    } else {
+      // As another program may write it (saving would add the separator).
+      cfg.FidoServerPath = fido.substr(0, fido.size() - 1);
+      cfg.Version = "0.24";
+      std::string bytes;
+      cfg.EncodeTo(bytes);
+      WriteFileAtomic(dir() + "TW.CFG", bytes);
+    }
     std::string bytes;
     for (const TSystemUser& u : users) {
       uint8_t buf[TSystemUser::kEncodedLength];
@@ -196,6 +206,67 @@ TEST_F(SessionTest, RightPasswordAfterAWrongOneLogsIn) {
 TEST_F(SessionTest, UserWithoutPasswordGetsInWithEnter) {
   WriteConfigWithUsers({User("Guest", "", 24)});
   EXPECT_EQ(Run("{ENTER}{ENTER}{ESC}").exit_code, 0);
+}
+
+TEST_F(SessionTest, FidoServerPathWithoutSeparatorStillAsksAndLeftoverTempFilesGo) {
+  WriteConfigWithUsers({User("Sysop", HashPassword("Secret"), 24)}, false);
+  std::string fido = dir() + "fido/";
+  WriteFileAtomic(fido + "0A1B2C3D.$$$", "x");
+  ASSERT_EQ(SetReadOnly(fido + "0A1B2C3D.$$$", true), 0);
+  WriteFileAtomic(fido + "KEEP.DAT", "x");
+  // The login is asked, and ESC in the list denies access before the
+  // temporary files are touched.
+  SetupSessionResult denied = Run("{ESC}");
+  EXPECT_EQ(denied.exit_code, 128);
+  ASSERT_EQ(denied.frames.size(), 1u);
+  EXPECT_TRUE(denied.frames[0].Contains("A - Sysop"));
+  EXPECT_TRUE(FileExists(fido + "0A1B2C3D.$$$"));
+  // After a successful login they are deleted, read-only or not.
+  EXPECT_EQ(Run("Asecret{ENTER}{ESC}").exit_code, 0);
+  EXPECT_FALSE(FileExists(fido + "0A1B2C3D.$$$"));
+  EXPECT_TRUE(FileExists(fido + "KEEP.DAT"));
+}
+
+TEST_F(SessionTest, TopMenuOpensEachSubmenuAtItsRow) {
+  // Top menu at column 4, row 4: submenus 3 columns right, at the row
+  // offset of their item.
+  struct Case {
+    const char* keys;
+    const char* screen;
+    int row;
+  };
+  const Case cases[] = {
+      {"W", "000", 5},  {"F", "020", 4},  {"U", "0B0", 5},  {"T", "180", 4},
+      {"Y", "2A0", 3},  {"R", "320", 10}, {"L", "3E0", 6},  {"N", "400", 8},
+      {"I", "440", 14}, {"C", "460", 15},
+      // Right opens the highlighted item; on the DOS shell item it does nothing.
+      {"{DOWN}{RIGHT}", "020", 4},
+  };
+  for (const Case& c : cases) {
+    std::string opened;
+    int at_x = 0, at_y = 0;
+    for (const char* id : {"000", "020", "0B0", "180", "2A0", "320", "3E0", "400", "440", "460"}) {
+      std::string name = id;
+      RegisterScreen(id, [&opened, &at_x, &at_y, name](SetupState&, int x, int y) {
+        opened += name;
+        at_x = x;
+        at_y = y;
+      });
+    }
+    SetupSessionResult r = Run(std::string(c.keys) + "{ESC}N");
+    EXPECT_EQ(r.exit_code, 0) << c.keys;
+    EXPECT_EQ(opened, c.screen) << c.keys;
+    EXPECT_EQ(at_x, 7) << c.keys;
+    EXPECT_EQ(at_y, c.row) << c.keys;
+    ClearScreenRegistry();
+  }
+  // Eleven Downs reach DOS shell; Right there starts nothing, Enter would.
+  setenv("COMSPEC", "/nonexistent/shell", 1);
+  SetupSessionResult r = Run("{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
+                             "{RIGHT}{ESC}N");
+  unsetenv("COMSPEC");
+  EXPECT_EQ(r.exit_code, 0);
+  for (const ScreenImage& f : r.frames) EXPECT_FALSE(f.Contains("Type EXIT to Return"));
 }
 
 TEST_F(SessionTest, ClearPasswordOfAnOlderFileIsHashedByOneRunAndReadByTheNext) {

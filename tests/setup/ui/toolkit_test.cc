@@ -44,6 +44,8 @@ TEST_F(ToolkitTest, LineInputRules) {
       {"XY{ESC}", "OLD", 13, "OLD", true},
       {"{HOME}{DEL}{ENTER}", "OLD", 13, "LD", true},
       {"{END}{BS}{BS}{ENTER}", "OLD", 13, "O", true},
+      // Backspace at position 1 does nothing: the next key still replaces.
+      {"{BS}X{ENTER}", "OLD", 13, "X", true},
       // Insert mode shifts the rest right; the last cell is lost.
       {"{HOME}{INS}X{ENTER}", "ABC", 13, "XABC", true},
       {"{HOME}{INS}X{ENTER}", "ABCD", 5, "XABC", true},
