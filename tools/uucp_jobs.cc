@@ -20,6 +20,8 @@ constexpr const char* kUunamesProgram = "UUNAMES.EXE";
 constexpr const char* kUunamesAnswer = "TWOUT.TXT";
 // The lock that serialises the sequence files of one directory.
 constexpr const char* kSequenceLockName = "TWSEQ.LCK";
+// Sequences tried for one job whose names are taken in the spool.
+constexpr int kSequenceAttempts = 32;
 
 // Output gathered in memory and written in large pieces.
 class Writer {
@@ -91,6 +93,12 @@ std::string Hex4(std::string_view decimal) {
   std::string hex = DecToHex(decimal);
   while (hex.size() < 4) hex.insert(hex.begin(), '0');
   return hex;
+}
+
+// Whether a file that the job would write is already in the spool.
+bool JobNameTaken(const std::string& spool, const SpoolNames& names) {
+  if (FileExists(spool + names.data_path) || FileExists(spool + names.execute_path)) return true;
+  return !names.no_command && FileExists(spool + names.command_path);
 }
 
 // Creates the directory of a spool path when it does not exist.
@@ -250,8 +258,25 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
     h.recipient_address = Cut(LowerText(form.address), TRfcHeader::kTextCapacity);
     h.recipient_name = Cut(form.name, TRfcHeader::kTextCapacity);
 
-    const std::string sequence = LowerText(NextSequence(SequenceFilePath(cfg, link)));
-    const SpoolNames names = MakeSpoolNames(cfg, link, r.cnv, r.mailer, grade, sequence, map);
+    // Files of the names still in the spool belong to a job not sent yet,
+    // under a sequence handed out again (a counter that could not be
+    // written back, or one that started over): take the next sequence
+    // rather than overwrite that job. When the counter does not move on,
+    // this recipient gets no job.
+    std::optional<SpoolNames> free_names;
+    std::string previous;
+    for (int attempt = 0; attempt < kSequenceAttempts; ++attempt) {
+      std::string sequence = LowerText(NextSequence(SequenceFilePath(cfg, link)));
+      if (sequence == previous) break;
+      previous = sequence;
+      SpoolNames candidate = MakeSpoolNames(cfg, link, r.cnv, r.mailer, grade, sequence, map);
+      if (!JobNameTaken(spool, candidate)) {
+        free_names = std::move(candidate);
+        break;
+      }
+    }
+    if (!free_names) continue;
+    const SpoolNames& names = *free_names;
     for (const std::string* p : {&names.command_path, &names.data_path, &names.execute_path})
       if (!p->empty()) MakeSpoolDirectory(spool, *p);
 

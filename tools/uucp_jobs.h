@@ -66,8 +66,10 @@ SpoolNames MakeSpoolNames(const TConfig& cfg, std::string_view link, bool cnv, u
 // Writes a job for every pending recipient, in list order, clearing the
 // pending flags; a job carries up to MaxRmailUsers recipients of one link.
 // The header is copied: date, Message-ID and addresses change in the copy
-// only. `body_path` is a prepared text file. Returns whether at least one
-// job was written. Without `mapper`, UUPC names come from MapUnixName.
+// only. `body_path` is a prepared text file. A job whose names are still
+// taken in the spool (an earlier job not sent yet) takes the next sequence;
+// no job is ever overwritten. Returns whether at least one job was
+// written. Without `mapper`, UUPC names come from MapUnixName.
 bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& recipients,
                std::string_view body_path, const UnixNameMapper& mapper = {});
 

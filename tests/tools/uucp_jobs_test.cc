@@ -285,10 +285,37 @@ TEST_F(UucpJobs, MaxRmailUsersSplitsTheRecipientsOfOneLink) {
 
   // 0 or 1: one address per job.
   cfg->MaxRmailUsers = 1;
-  RemoveFile(server + "UPLINK.SEQ");
   list = {To("a@uplink.example", "UPLINK"), To("b@uplink.example", "UPLINK")};
   ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(RmailLine(spool + "UPLINK/1N0003.XQT"), "C rmail a@uplink.example\n");
+  EXPECT_EQ(RmailLine(spool + "UPLINK/1N0004.XQT"), "C rmail b@uplink.example\n");
+}
+
+TEST_F(UucpJobs, AJobStillInTheSpoolIsNeverOverwritten) {
+  cfg->MaxRmailUsers = 1;
+  // The counter started over while the jobs 0001 and 0002 wait for a call:
+  // the next job takes 0003.
+  RecipientList list = {To("a@uplink.example", "UPLINK"), To("b@uplink.example", "UPLINK")};
+  ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  RemoveFile(server + "UPLINK.SEQ");
+  list = {To("c@uplink.example", "UPLINK")};
+  ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(RmailLine(spool + "UPLINK/1N0001.XQT"), "C rmail a@uplink.example\n");
   EXPECT_EQ(RmailLine(spool + "UPLINK/1N0002.XQT"), "C rmail b@uplink.example\n");
+  EXPECT_EQ(RmailLine(spool + "UPLINK/1N0003.XQT"), "C rmail c@uplink.example\n");
+  EXPECT_EQ(Read(server + "UPLINK.SEQ"), "3\r\n");
+
+  // A counter that cannot be written back gives every job the same
+  // sequence: the first job is written, the others would overwrite it and
+  // are not.
+  cfg->UucpServerPath = root.path() + "MISSING/";
+  list = {To("d@downlink.example", "DOWNLINK", 0, true), To("e@downlink.example", "DOWNLINK", 0, true)};
+  EXPECT_TRUE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(RmailLine(spool + "DOWNLINK/1N0001.X"), "C rmail d@downlink.example\n");
+  list = {To("f@downlink.example", "DOWNLINK", 0, true)};
+  EXPECT_FALSE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(RmailLine(spool + "DOWNLINK/1N0001.X"), "C rmail d@downlink.example\n");
+  EXPECT_EQ(FilesBelow(spool + "DOWNLINK/"), (std::set<std::string>{"1N0001.D", "1N0001.X"}));
 }
 
 TEST_F(UucpJobs, CnvAndOwnNodeJobsHaveNoCommandFile) {
