@@ -312,6 +312,12 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
 
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   std::string host = HostPath(path);
+  // A link is kept: the file it points to is the one replaced.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(host, ec)) {
+    std::filesystem::path target = std::filesystem::canonical(host, ec);
+    if (!ec) host = target.string();
+  }
   std::string tmp = host + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) Fail(__func__, __LINE__, errno, true, tmp);

@@ -48,6 +48,16 @@ TEST(FileTest, AtomicWriteReplacesWholeAndKeepsOldOnFailure) {
   EXPECT_EQ(FindFiles(dir.path() + "*").size(), 1u);
 }
 
+TEST(FileTest, AtomicWriteThroughALinkReplacesTheTarget) {
+  TempDirectory dir;
+  std::string real = dir.path() + "REAL.CFG", link = dir.path() + "TW.CFG";
+  WriteFileAtomic(real, "old");
+  std::filesystem::create_symlink(real, link);
+  WriteFileAtomic(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(*ReadWholeFile(real), "new");
+}
+
 TEST(FileTest, AppendWritesWholeEntries) {
   TempDirectory dir;
   std::string p = dir.path() + "TW.ERR";
