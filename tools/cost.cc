@@ -120,7 +120,11 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
   bool mark = options.mark && !options.summary;
   std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"),
                                           mark ? OpenMode::kReadWrite : OpenMode::kRead);
-  if (log && !list->empty()) {
+  // In all-users mode the list may start empty (no UUCP user of the address
+  // in the database): the users of the log then come in as they appear.
+  const bool takes_records =
+      options.summary ? !list->empty() : (!list->empty() || options.all_users);
+  if (log && takes_records) {
     int32_t today = TodayNumber();
     for (uint64_t index = 0;; ++index) {
       std::optional<TCostRecord> r = ReadRecord(*log, index);

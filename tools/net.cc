@@ -118,30 +118,40 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
   return words;
 }
 
-void SendMessage(const TConfig& config, const NetOptions& o, TNetmailRequest request) {
+// One writer call. Every message of the run gets a serial of its own: a
+// receiving system takes two messages with one MSGID for a duplicate and
+// drops the second (the three attaches of one -#F run, a VIP listing and
+// the cost reports sent after it).
+void Send(NetmailSender& sender, const TConfig& config, TNetmailRequest* request,
+          const InternetRecipients& recipients, std::string_view body) {
+  sender.SendNetmail(config, *request, recipients, body);
+  request->serial = MsgidSerial();
+}
+
+void SendMessage(const TConfig& config, const NetOptions& o, TNetmailRequest* request) {
   InternetRecipients recipients;
   if (!o.internet_user.empty()) recipients.push_back(InternetRecipientOf(o.internet_user));
   NetmailSender sender;
   if (!(o.attribute & kMsgFileAttached)) {
-    sender.SendNetmail(config, request, recipients, o.body_file);
+    Send(sender, config, request, recipients, o.body_file);
     return;
   }
-  for (const std::string& spec : SplitAtBlanks(TrimText(request.subject))) {
+  for (const std::string& spec : SplitAtBlanks(TrimText(request->subject))) {
     for (const DirEntry& found : FindFiles(spec)) {
-      request.subject = AttachPath(spec, found);
-      sender.SendNetmail(config, request, recipients, o.body_file);
+      request->subject = AttachPath(spec, found);
+      Send(sender, config, request, recipients, o.body_file);
     }
   }
 }
 
-void SendVipReport(const TConfig& config, const NetOptions& o, TNetmailRequest request,
+void SendVipReport(const TConfig& config, const NetOptions& o, TNetmailRequest* request,
                    std::string_view directory) {
-  request.subject = "UUCP VIP Users Report";
+  request->subject = "UUCP VIP Users Report";
   std::string name = UniqueFileName(0, ".$$$", directory);
   LogLine("Sending Uucp report of users with ID in: " + o.vip_ids);
   WriteVipListing(config, name, o.vip_ids);
   NetmailSender sender;
-  sender.SendNetmail(config, request, {}, name);
+  Send(sender, config, request, {}, name);
   RemoveFile(name);
 }
 
@@ -152,9 +162,9 @@ CostList BuildCostList(const TConfig& config, const NetOptions& o) {
   return CostEntriesOfAddress(config, o.to_address);
 }
 
-void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest request,
+void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest* request,
                      std::string_view directory) {
-  request.subject = "UUCP Costs for UUCP account";
+  request->subject = "UUCP Costs for UUCP account";
   LogLine("Processing Uucp Costs. Wait...");
   CostList list = BuildCostList(config, o);
   CostReportOptions ro;
@@ -174,9 +184,9 @@ void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest
     if (!FileExists(report)) continue;
     if (!o.body_file.empty()) AppendFile(report, o.body_file, "");
     LogLine("Uucp Costs for " + list[i].user_name);
-    if (!o.to_name_given) request.to_name = list[i].user_name;
-    LogLine("Sending report to " + request.to_name + " (" + request.to_address + ")");
-    sender.SendNetmail(config, request, {}, report);
+    if (!o.to_name_given) request->to_name = list[i].user_name;
+    LogLine("Sending report to " + request->to_name + " (" + request->to_address + ")");
+    Send(sender, config, request, {}, report);
     RemoveFile(report);
   }
 }
@@ -229,11 +239,12 @@ void RunNet(const TConfig& config, const NetOptions& o) {
   // two runs never see each other's files and nothing else gets deleted.
   TempDirectory work("twnet");
 
-  // An empty body name names no file: a report-only run sends no empty message.
-  if ((o.attribute & kMsgFileAttached) || (!o.body_file.empty() && FilesExist(o.body_file, false)))
-    SendMessage(config, o, request);
-  if (!o.vip_ids.empty()) SendVipReport(config, o, request, work.path());
-  if (o.cost_mode || o.summary || o.all_users) SendCostReports(config, o, request, work.path());
+  // An empty body name names no file: a report-only run sends no empty
+  // message. The name is one file, blanks and all, as the writer opens it.
+  if ((o.attribute & kMsgFileAttached) || (!o.body_file.empty() && FileExists(o.body_file)))
+    SendMessage(config, o, &request);
+  if (!o.vip_ids.empty()) SendVipReport(config, o, &request, work.path());
+  if (o.cost_mode || o.summary || o.all_users) SendCostReports(config, o, &request, work.path());
   if (o.postmaster) SendPostmasterReports(config, o, work.path());
   if (!config.RescanSemaphore.empty()) WriteTextFile(config.RescanSemaphore, "");
 }

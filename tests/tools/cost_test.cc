@@ -239,6 +239,17 @@ TEST_F(CostReportTest, AllUsersAppendsUnknownUsersAtRateOne) {
   EXPECT_NE(Read(out_ + "1.COT").find("Kbyte of mail:   2.0000 EUR"), std::string::npos);
   EXPECT_FALSE(FileExists(out_ + "2.COT"));  // no record, no report
   EXPECT_NE(Read(out_ + "3.COT").find("Kbyte of mail:   1.0000 EUR"), std::string::npos);
+
+  // No UUCP user of the address at all: the users of the log still get
+  // their reports.
+  std::string fresh = dir_.path() + "fresh/";
+  ASSERT_EQ(MakeDirectory(fresh), 0);
+  CostList empty;
+  WriteCostReports(*cfg_, &empty, o, fresh);
+  ASSERT_EQ(empty.size(), 2u);
+  EXPECT_EQ(empty[0].user_name, "Known");
+  EXPECT_EQ(empty[1].user_name, "Stranger");
+  EXPECT_NE(Read(fresh + "2.COT").find("Internet Costs for Stranger, 2:250/10"), std::string::npos);
 }
 
 TEST_F(CostReportTest, MissingLogGivesNoReports) {

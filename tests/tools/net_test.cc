@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -170,6 +171,18 @@ class NetRunTest : public ::testing::Test {
     return out;
   }
 
+  // The MSGID lines of all messages in the folder.
+  std::set<std::string> MsgIds() {
+    std::set<std::string> ids;
+    for (const DirEntry& e : FindFiles(mail_ + "*.MSG")) {
+      std::string text = ReadWholeFile(e.host_path).value_or("");
+      size_t at = text.find("\001MSGID: ");
+      EXPECT_NE(at, std::string::npos) << e.name;
+      if (at != std::string::npos) ids.insert(text.substr(at, text.find('\r', at) - at));
+    }
+    return ids;
+  }
+
   void WriteCostLog(const std::vector<TCostRecord>& records) {
     std::string bytes(records.size() * TCostRecord::kEncodedLength, '\0');
     for (size_t i = 0; i < records.size(); ++i)
@@ -227,6 +240,26 @@ TEST_F(NetRunTest, FileAttachesFromWildcards) {
   }
   std::sort(subjects.begin(), subjects.end());
   EXPECT_EQ(subjects, (std::vector<std::string>{out + "A.ZIP", out + "B.ZIP", out + "C.ZIP"}));
+  EXPECT_EQ(MsgIds().size(), 3u);  // three messages, three MSGIDs
+
+  // A DOS file pattern gives the upper-cased DOS path of each file.
+  setenv("TW_DRIVE_C", dir_.path().c_str(), 1);
+  ASSERT_EQ(MakeDirectory(dir_.path() + "DOSOUT"), 0);
+  File::Open(dir_.path() + "DOSOUT/news.zip", OpenMode::kCreate);
+  Run({"NET", "-#F", "-SC:\\DOSOUT\\*.zip"});
+  unsetenv("TW_DRIVE_C");
+  subjects.clear();
+  for (const TMsgHeader& h : Messages()) subjects.push_back(h.subject);
+  EXPECT_NE(std::find(subjects.begin(), subjects.end(), "C:\\DOSOUT\\NEWS.ZIP"), subjects.end());
+  EXPECT_EQ(subjects.size(), 4u);
+}
+
+TEST_F(NetRunTest, BodyFileNameWithABlank) {
+  std::string body = dir_.path() + "my notes.txt";
+  File::Open(body, OpenMode::kCreate).Write("Minutes\r\n");
+  Run({"NET", "-SMinutes", "-T" + body});
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(ReadWholeFile(mail_ + "1.MSG").value_or("").find("\rMinutes\r"), std::string::npos);
 }
 
 TEST_F(NetRunTest, ReportsRunWithoutBodyAndLeaveNoFiles) {
@@ -243,6 +276,7 @@ TEST_F(NetRunTest, ReportsRunWithoutBodyAndLeaveNoFiles) {
   EXPECT_EQ(msgs[0].subject, "UUCP VIP Users Report");
   EXPECT_EQ(msgs[1].subject, "UUCP Costs for UUCP account");
   EXPECT_EQ(msgs[1].to_name, "Sales");
+  EXPECT_EQ(MsgIds().size(), 2u);
   EXPECT_EQ(ReadWholeFile(dir_.path() + "1.COT"), "not ours");
   EXPECT_TRUE(FindFiles(dir_.path() + "*.$$$").empty());
   EXPECT_TRUE(FileExists(cfg_->RescanSemaphore));
