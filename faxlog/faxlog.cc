@@ -209,8 +209,9 @@ void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_v
     dir_of_program.push_back('/');
   std::optional<std::string> work = FirstLine(dir_of_program + info.control_file);
   if (!work) return;
-  // An empty line stands for the current directory.
-  if (info.add_backslash && !work->empty() && work->back() != '\\') work->push_back('\\');
+  // An empty line does not end with one either: "\" is the root of the
+  // default drive.
+  if (info.add_backslash && (work->empty() || work->back() != '\\')) work->push_back('\\');
 
   const std::string log_name = *work + info.log_file;
   std::optional<DirEntry> log = StatPath(log_name);

@@ -148,6 +148,11 @@ std::string OutputNameFromBegin(std::string_view after_begin) {
   if (cut != std::string_view::npos) rest = rest.substr(cut + 1);
   std::string name(TrimView(rest.substr(0, kMaxOutputNameLength)));
   if (name == "." || name == "..") return {};
+  // A control byte has no place in a file name; a NUL would even cut the
+  // name short on the way to the system ("P.002\0" opens P.002) and slip
+  // past the part-file check.
+  for (char c : name)
+    if (uint8_t(c) < 32 || uint8_t(c) == 127) return {};
   return name;
 }
 
@@ -174,6 +179,11 @@ void EncodeFile(std::string_view input, int lines_per_part, const Report& report
   BlockReader blocks(&*in, kBytesPerLine);
   for (int part = 1;; ++part) {
     const std::string part_name = PartName(input, part);
+    // The same check through links and other spellings of the name.
+    if (SameFile(in->host_path(), HostPath(part_name))) {
+      report(" cannot encode into the input file " + part_name);
+      break;
+    }
     File out = File::Open(part_name, OpenMode::kCreate);
     report(" creating file " + part_name);
     BufferedWriter w(&out);
@@ -261,7 +271,10 @@ void DecodeFiles(std::string_view name, const Report& report) {
         if (line.size() > 5 && StartsWithNoCase(line, "begin") && line[5] == ' ') {
           std::string output = OutputNameFromBegin(line.substr(6));
           if (output.empty()) {
-            report(" no usable file name in: " + std::string(line));
+            std::string shown(line);
+            for (char& c : shown)
+              if (uint8_t(c) < 32 || uint8_t(c) == 127) c = '?';
+            report(" no usable file name in: " + shown);
             done = true;
             break;
           }

@@ -39,7 +39,7 @@ std::string PartName(std::string_view input, int number);
 // The name of the output file from what follows "begin" in a begin line
 // ("644 DATA.BIN"): the text after the mode word, trimmed, reduced to its
 // last path component and cut to 12 characters. Empty when nothing usable
-// remains ("", ".", "..").
+// remains ("", ".", "..", a name holding a control character).
 std::string OutputNameFromBegin(std::string_view after_begin);
 
 // Console messages, each starting with a blank (" encoding DATA.BIN"); the

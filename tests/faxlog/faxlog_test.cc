@@ -270,6 +270,13 @@ TEST_F(ConverterTest, ControlFileDirectoryForms) {
   EXPECT_EQ(Get(fcx()), "01-02-96 10:00:00 Beside" + B(14) + " FAX00003.FAX 3    9600  OK" + B(6) + "\r\n");
   EXPECT_TRUE(FileExists(root_.path() + "FAXFAXLOG.DAT"));
 
+  // An empty line: BGFAX2TW completes it to "\", the drive's root.
+  Put(fcx(), "");
+  Put(root_.path() + "BGFAX.LOG", "12-06 09:15 9600 x y FAX00009.FAX Root ENH FINISHED\r\n");
+  Control(Kind::kBgFax, "");
+  Run(Kind::kBgFax);
+  EXPECT_EQ(Get(fcx()), "12-06-95 09:15:00 Root" + B(16) + " FAX00009.FAX ENH  9600 OK\r\n");
+
   Put(fcx(), "");
   SetTime(work_dir() + "BITFAXTX.LOG", 600);  // FAXLOG.DAT there holds the BGFAX stamp
   Control(Kind::kBitFax, "C:\\FAX\\");

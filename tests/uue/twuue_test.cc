@@ -148,6 +148,12 @@ TEST_F(TwuueTest, RefusesToEncodeOverItself) {
   Encode("DATA.002", 300);
   EXPECT_EQ(Get("DATA.002"), Data100());
   EXPECT_TRUE(FileExists("DATA.001"));
+  // The input reached through a link under another name.
+  Put("LINK.001", Data100());
+  ASSERT_EQ(::symlink("LINK.001", "LINK.BIN"), 0);
+  EXPECT_EQ(Encode("LINK.BIN", 300),
+            (Lines{" encoding LINK.BIN", " cannot encode into the input file LINK.001"}));
+  EXPECT_EQ(Get("LINK.001"), Data100());
 }
 
 TEST_F(TwuueTest, DecodesByBaseName) {
@@ -220,6 +226,9 @@ TEST_F(TwuueTest, OutputNameFromTheBeginLine) {
       {"644 dir/..", ""},
       {"644 .", ""},
       {"644 dir/", ""},
+      {std::string("644 P.002\0", 10), ""},  // a NUL would cut the name to P.002
+      {"644 A\x1b]2;x", ""},
+      {"644 TAB\tNAME", ""},
       {"644", ""},
       {"644   ", ""},
       {"", ""},
@@ -247,6 +256,7 @@ TEST_F(TwuueTest, NeverDecodesOverAPartFile) {
       {"P", "p.001", " cannot decode into the part file p.001"},   // the part being read
       {"P.001", "P.001", " cannot decode into the part file P.001"},
       {"P", "", " no usable file name in: begin 644"},
+      {"P", std::string("P.002\0", 6), " no usable file name in: begin 644 P.002?"},
   };
   for (const Case& c : cases) {
     const std::string part1 = "section 001\r\n\r\nbegin 644 " + c.begin + "\r\n#0V%T\r\n\r\n\r\n";

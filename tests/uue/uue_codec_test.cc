@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -107,6 +108,36 @@ TEST(UueCodecTest, VectorAndPlainFormsAgree) {
                   std::string(reinterpret_cast<char*>(db), cb)) << n << " cut at " << cut;
       }
     }
+  }
+}
+
+// Lines as they come from outside: any byte anywhere, length characters
+// that announce more than the line holds, lines longer than their count.
+// Each line sits in a buffer of exactly its size, so a read past its end
+// shows under the address checker; the output buffer must keep its tail.
+TEST(UueCodecTest, VectorAndPlainDecodersAgreeOnAnyLine) {
+  std::mt19937 rng(13);
+  for (int round = 0; round < 20000; ++round) {
+    const size_t size = rng() % 90;
+    auto buf = std::make_unique<char[]>(size == 0 ? 1 : size);
+    for (size_t i = 0; i < size; ++i) {
+      switch (round % 3) {
+        case 0: buf[i] = char(rng()); break;                       // any byte
+        case 1: buf[i] = char(32 + rng() % 65); break;             // the uu range
+        default: buf[i] = rng() % 4 ? char(33 + rng() % 64) : ' ';  // with blanks
+      }
+    }
+    const std::string_view line(buf.get(), size);
+    uint8_t da[kDecodeRoom + 8], db[kDecodeRoom + 8];
+    std::memset(da, 0x00, sizeof da);
+    std::memset(db, 0xff, sizeof db);
+    const size_t ca = DecodeLine(line, da);
+    const size_t cb = DecodeLineScalarForTesting(line, db);
+    ASSERT_EQ(ca, cb) << round;
+    ASSERT_LE(ca, kMaxDecodedBytes);
+    ASSERT_EQ(std::string(reinterpret_cast<char*>(da), ca),
+              std::string(reinterpret_cast<char*>(db), cb)) << "round " << round << " size " << size;
+    for (size_t i = kDecodeRoom; i < sizeof da; ++i) ASSERT_EQ(da[i], 0) << round;
   }
 }
 
