@@ -99,6 +99,7 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
   char id = secondary ? cfg.SecondaryId : cfg.PrimaryId;
   LogLine("Dumping nodelist for " + address);
 
+  if (!NodelistIdIsValid(id)) return;  // no such compiled nodelist
   std::string dir = CompiledNodelistDir(cfg.NodePath, id);
   std::optional<File> index = File::TryOpen(dir + kNodeIndexFileName, OpenMode::kRead);
   if (!index) return;
@@ -140,8 +141,9 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
 
 void DumpUucpUsers(const TConfig& cfg, std::string_view config_dir, std::string_view ids) {
   Out().WriteLn("Dumping UUCP nodelist");
-  std::string out_name =
-      AddBackslash(config_dir) + "UUCP" + std::string(1, cfg.UucpNodelistId) + ".TXT";
+  // UUCP1.TXT; like the database names, the plain name for a character
+  // that makes no valid file name.
+  std::string out_name = AddBackslash(config_dir) + SetFileName("UUCP.TXT", cfg.UucpNodelistId);
   Listing out(out_name);
   std::string data_name =
       AddBackslash(cfg.UucpServerPath) + UucpUserFileName(cfg.UucpNodelistId);

@@ -78,6 +78,10 @@ void TNodelistStamp::DecodeFrom(const uint8_t* src) {
   user_index_size = DecodeInt32(src + 306);
 }
 
+bool NodelistIdIsValid(char id) {
+  return (id >= '0' && id <= '9') || (id >= 'A' && id <= 'Z') || (id >= 'a' && id <= 'z');
+}
+
 std::string CompiledNodelistDir(std::string_view node_path, char id) {
   return AddBackslash(node_path) + "FIDO_" + std::string(1, id) + "\\";
 }
@@ -131,8 +135,10 @@ std::string_view Field(std::string_view line, int n) {
 // (a CommaWalker over the text, or the scanner's comma bitmap). With
 // kReadAhead, 40 bytes from any position of the line may be read (the
 // scanner's buffer has room after its data).
+// *raw_sysop gets the sysop field as it is in the line.
 template <bool kReadAhead, class MakeCommas>
-inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas make_commas) {
+inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas make_commas,
+                      const char** raw_sysop = nullptr) {
   std::string_view s = TrimBlanks(line);
   if (s.empty() || s[0] == ';' || s[0] == '#') return false;
   auto commas = make_commas(s);
@@ -196,6 +202,7 @@ inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas ma
   }
   nodelist_bytes::BlankUnderscores(from, n, state->sysop);
   state->sysop_length = uint8_t(n);
+  if (raw_sysop != nullptr) *raw_sysop = s.data() + sysop_at;
   return true;
 }
 
@@ -209,7 +216,7 @@ bool ParseNodelistLine(std::string_view line, NodeLineState* state) {
 
 size_t MakeUserIndexName(std::string_view sysop, char* out) {
   size_t n = std::min(sysop.size(), kSysopNameCapacity);
-  alignas(8) char name[48] = {};
+  char name[48] = {};
   std::memcpy(name, sysop.data(), n);
   char result[48];
   nodelist_bytes::UserIndexName(name, n, result);
@@ -485,13 +492,21 @@ bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
   ScannedLine line;
   while (scanner.Next(&line)) {
     bool node_line;
+    const char* raw_sysop = nullptr;  // 43 bytes readable from here
+    char padded[48];
     if (line.comma_bits != nullptr) {
-      node_line = ParseLine<true>(line.text, &state, [&](std::string_view s) {
-        size_t base = line.bit_base + size_t(s.data() - line.text.data());
-        return nodelist_bytes::BitmapCommas(line.comma_bits, base, s.size());
-      });
+      node_line = ParseLine<true>(
+          line.text, &state,
+          [&](std::string_view s) {
+            size_t base = line.bit_base + size_t(s.data() - line.text.data());
+            return nodelist_bytes::BitmapCommas(line.comma_bits, base, s.size());
+          },
+          &raw_sysop);
     } else {
       node_line = ParseNodelistLine(line.text, &state);
+      std::memset(padded, 0, sizeof padded);
+      std::memcpy(padded, state.sysop, state.sysop_length);
+      raw_sysop = padded;
     }
     if (!node_line) continue;
     if (line.offset > uint64_t(INT32_MAX)) break;  // the file grew meanwhile
@@ -500,7 +515,7 @@ bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
     uint8_t* rec = users.Next();
     rec[0] = state.sysop_length;
     // Bytes 1 to 35, and scratch up to byte 43 (the writer has room).
-    nodelist_bytes::UserIndexName(state.sysop, state.sysop_length,
+    nodelist_bytes::UserIndexName(raw_sysop, state.sysop_length,
                                   reinterpret_cast<char*>(rec + 1));
     rec[36] = list;
     EncodeFixed32(rec + 37, uint32_t(offset));
@@ -536,6 +551,7 @@ void WriteNodeIndex(NodeCollection& nodes, PendingFile& out) {
 int CompileNodelist(char id, std::string_view own_address, std::string_view node_path,
                     std::string_view public_list, std::string_view private_list,
                     NodelistCompiler& work) {
+  if (!NodelistIdIsValid(id)) return kCompileNoLists;
   std::string dir = CompiledNodelistDir(node_path, id);
   if (!DirectoryExists(dir) && !MakeDirectoryPath(dir)) return kCompileNoLists;
 
@@ -595,10 +611,12 @@ int CompileNodelist(char id, std::string_view own_address, std::string_view node
 
   node_file.Commit();
   user_file.Commit();
+  // The stamp last, the same way: a reader sees the old stamp or the new.
   uint8_t bytes[TNodelistStamp::kEncodedLength];
   stamp.EncodeTo(bytes);
-  WriteFileAtomic(dir + kNodelistStampFileName,
-                  std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+  PendingFile stamp_file(dir, dir + kNodelistStampFileName);
+  stamp_file.Write(bytes, sizeof bytes);
+  stamp_file.Commit();
   return kCompileOk;
 }
 
@@ -607,6 +625,7 @@ int CompileNodelist(char id, std::string_view own_address, std::string_view node
 
 bool NodelistIsValid(char id, std::string_view node_path, NodelistCompiler& work) {
   work.stamp = TNodelistStamp{};
+  if (!NodelistIdIsValid(id)) return false;
   std::string dir = CompiledNodelistDir(node_path, id);
   std::optional<std::string> bytes = ReadWholeFile(dir + kNodelistStampFileName);
   if (!bytes || bytes->size() < TNodelistStamp::kEncodedLength) return false;

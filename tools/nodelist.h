@@ -85,6 +85,9 @@ struct TNodelistStamp {
   bool operator==(const TNodelistStamp&) const = default;
 };
 
+// A nodelist ID names a directory and files: a digit or a letter.
+bool NodelistIdIsValid(char id);
+
 // The directory of a compiled nodelist: NodePath + "FIDO_" + id + "\".
 std::string CompiledNodelistDir(std::string_view node_path, char id);
 
@@ -149,7 +152,8 @@ class NodelistCompiler {
 // node) gives the zone and net of node lines before the first Zone, Region
 // or Host line. Returns kCompileOk, kCompileNoNodes when the lists hold no
 // node line, kCompileNoLists when the directory cannot be made or neither
-// name resolves, kCompileSortFailed when memory for the sort runs out.
+// name resolves (or the ID is not valid), kCompileSortFailed when memory
+// for the sort runs out.
 // The new indexes replace the old ones only when complete, and the stamp
 // is written last. Write errors throw DosError.
 int CompileNodelist(char id, std::string_view own_address, std::string_view node_path,

@@ -1,5 +1,6 @@
-// Byte masks over 64-byte blocks of nodelist text, the fast path of the
-// compiler: one bit per byte that is one of the characters looked for.
+// The byte work of the compiler's fast path: masks over 64-byte blocks of
+// nodelist text (one bit per byte that is one of the characters looked
+// for), comma walkers, and sysop names handled eight bytes at a time.
 #pragma once
 
 #include <cstddef>
@@ -118,38 +119,37 @@ inline void BlankUnderscores(const char* raw, size_t n, char* out) {
   for (size_t i = words; i < 6; ++i) Store64(out + 8 * i, 0);
 }
 
-// The user index form of such a name (48 bytes, zeros after the n bytes,
-// as BlankUnderscores leaves it): upper case, its last word first ("Jane
-// Q Public" -> "PUBLIC JANE Q"), as long as the name, with zeros after it
-// up to byte 35. Writes up to 43 bytes at out.
-inline void UserIndexName(const char* name, size_t n, char* out) {
-  // The last blank, from the last word down.
+// The user index form of a sysop name: the n (at most 35) bytes at raw
+// with underscores as blanks, upper-cased, the last word first ("Jane_Q_
+// Public" -> "PUBLIC JANE Q"), as long as the name, zeros after it up to
+// byte 35. Reads up to 43 bytes at raw; writes up to 43 bytes at out.
+//
+// Each part is copied word by word straight from `raw`: first the last
+// word to the start, then a blank, then the words before it.
+inline void UserIndexName(const char* raw, size_t n, char* out) {
+  auto clean = [](uint64_t w) {
+    w ^= (EqualBytes(w, '_') >> 7) * uint64_t('_' ^ ' ');
+    return UpperBytes(w);
+  };
+  // The last blank or underscore, from the last word down.
   size_t after_blank = 0;
   for (size_t i = (n + 7) / 8; i > 0; --i) {
-    uint64_t b = EqualBytes(Load64(name + 8 * (i - 1)), ' ');
+    uint64_t w = LowBytes(Load64(raw + 8 * (i - 1)), n - 8 * (i - 1));
+    uint64_t b = EqualBytes(w, ' ') | EqualBytes(w, '_');
     if (b != 0) {
       after_blank = 8 * (i - 1) + size_t(63 - __builtin_clzll(b)) / 8 + 1;
       break;
     }
   }
   for (size_t i = 0; i < 5; ++i) Store64(out + 8 * i, 0);
-  if (after_blank == 0) {
-    for (size_t i = 0; i < (n + 7) / 8; ++i) Store64(out + 8 * i, UpperBytes(Load64(name + 8 * i)));
-    return;
-  }
-  // The last word: the name's words shifted down by after_blank bytes.
   size_t tail = n - after_blank;
-  size_t q = after_blank / 8, r = 8 * (after_blank % 8);
-  for (size_t i = 0; i < (tail + 7) / 8; ++i) {
-    uint64_t lo = Load64(name + 8 * (q + i)) >> r;
-    uint64_t hi = (Load64(name + 8 * (q + i + 1)) << (63 - r)) << 1;
-    Store64(out + 8 * i, UpperBytes(lo | hi));
-  }
-  // A blank, then the words before it.
+  for (size_t i = 0; i < (tail + 7) / 8; ++i)
+    Store64(out + 8 * i, clean(LowBytes(Load64(raw + after_blank + 8 * i), tail - 8 * i)));
+  if (after_blank == 0) return;
+  out[tail] = ' ';
   size_t head = after_blank - 1;
   for (size_t i = 0; i < (head + 7) / 8; ++i)
-    Store64(out + tail + 1 + 8 * i, UpperBytes(LowBytes(Load64(name + 8 * i), head - 8 * i)));
-  out[tail] = ' ';
+    Store64(out + tail + 1 + 8 * i, clean(LowBytes(Load64(raw + 8 * i), head - 8 * i)));
 }
 
 // Walks the commas of a text in order.

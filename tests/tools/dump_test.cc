@@ -193,6 +193,12 @@ TEST_F(DumpTest, UucpUserListing) {
   RemoveFile(cfg_.UucpServerPath + "TWUUCP_1.DAT");
   Run({"-U"});
   EXPECT_EQ(Output("UUCP1.TXT"), "");
+
+  // A set character that makes no file name: the plain names.
+  cfg_.UucpNodelistId = '/';
+  WriteBytes(cfg_.UucpServerPath + "TWUUCP_.DAT", data);
+  Run({"-UA"});
+  EXPECT_EQ(Output("UUCP.TXT"), ann);
 }
 
 }  // namespace

@@ -464,6 +464,14 @@ TEST_F(NodelistCompileTest, ResultCodes) {
   WriteBytes(Path("AFILE"), "x");
   EXPECT_EQ(CompileNodelist('A', "", Path("AFILE"), Path("EMPTY"), "", work_),
             kCompileNoLists);
+  // An ID that could not name the directory and its files.
+  for (char id : {'\0', '/', '.', ' '}) {
+    EXPECT_EQ(CompileNodelist(id, "", NodePath(), Path("EMPTY"), "", work_), kCompileNoLists);
+    EXPECT_FALSE(NodelistIsValid(id, NodePath(), work_));
+  }
+  std::vector<DirEntry> made = FindFiles(NodePath() + "*", true);
+  ASSERT_EQ(made.size(), 1u) << "only FIDO_A, of the compiles before";
+  EXPECT_EQ(made[0].name, "FIDO_A");
   // A list whose nodes all lie in zone 0 is indexed: empty node index.
   WriteBytes(Path("ZERO.001"), "Zone,0,Z,Z,Zero,1,300\r\n,1,N,N,Ned,1,300\r\n");
   EXPECT_EQ(CompileNodelist('A', "", NodePath(), Path("ZERO"), "", work_), kCompileOk);
