@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include "platform/cp437.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +61,19 @@ std::vector<std::string> SplitComponents(std::string_view p) {
   }
   if (!cur.empty()) parts.push_back(std::move(cur));
   return parts;
+}
+
+// True for plain ASCII and for well-formed UTF-8.
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    uint8_t c = uint8_t(s[i]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
 }
 
 bool MatchPart(std::string_view name, std::string_view pat) {
@@ -128,7 +143,12 @@ std::string HostPath(std::string_view path) {
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string out = base;
   bool matching = true;
-  for (const std::string& part : parts) {
+  for (const std::string& raw : parts) {
+    // Names are code page 437 inside the programs; on the host they are
+    // UTF-8. A component that is not UTF-8 already is converted, unless a
+    // file of exactly that name exists.
+    std::string part = raw;
+    if (!IsUtf8(raw) && !Exists((out == "/" ? "" : out) + "/" + raw)) part = Cp437ToUtf8(raw);
     std::string next = part;
     if (part != "." && part != ".." && matching) {
       std::string candidate = (out == "/" ? "" : out) + "/" + part;

@@ -50,6 +50,15 @@ TEST_F(DosPathTest, NativePathsAndSeparators) {
   EXPECT_FALSE(IsHostPath("\\FD\\MAIL"));
 }
 
+TEST_F(DosPathTest, CodePageNamesMeetUtf8HostNames) {
+  fs::create_directories(root_ + "TW/Caf\u00e9");
+  // "Caf\x82" is the code-page-437 spelling of the same name.
+  EXPECT_EQ(HostPath("C:\\TW\\CAF\x82\\"), root_ + "TW/Caf\u00e9/");
+  EXPECT_EQ(HostPath("C:\\TW\\NEU\x82.TXT"), root_ + "TW/NEU\u00e9.TXT");
+  // UTF-8 given on the command line stays as it is.
+  EXPECT_EQ(HostPath(root_ + "TW/Caf\u00e9/x"), root_ + "TW/Caf\u00e9/x");
+}
+
 TEST_F(DosPathTest, DefaultDriveAndFallbackRoot) {
   setenv("TW_DRIVE", "d", 1);
   setenv("TW_DRIVE_D", (root_ + "TW").c_str(), 1);
