@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "platform/buffered_writer.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 
@@ -17,30 +18,16 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 
 // A listing file, written in large pieces.
-class Listing {
+// A listing file: CR LF lines gathered and written in large pieces.
+class Listing : public BufferedFileWriter {
  public:
-  explicit Listing(const std::string& name) : file_(File::Open(name, OpenMode::kCreate)) {}
-  std::string& buffer() { return buf_; }
+  explicit Listing(const std::string& name)
+      : BufferedFileWriter(File::Open(name, OpenMode::kCreate)) {}
   void Line(std::string_view text) {
-    buf_.append(text);
-    buf_.append(kCrLf);
+    buffer().append(text);
+    buffer().append(kCrLf);
     Spill();
   }
-  void Spill() {
-    if (buf_.size() >= (size_t(1) << 16)) Flush();
-  }
-  void Close() {
-    Flush();
-    file_.Close();
-  }
-
- private:
-  void Flush() {
-    file_.Write(buf_);
-    buf_.clear();
-  }
-  File file_;
-  std::string buf_;
 };
 
 // Copies a text file line by line; a missing file adds nothing.

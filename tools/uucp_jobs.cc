@@ -9,6 +9,7 @@
 #include "core/line_reader.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "platform/buffered_writer.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -23,27 +24,6 @@ constexpr const char* kSequenceLockName = "TWSEQ.LCK";
 // Sequences tried for one job whose names are taken in the spool.
 constexpr int kSequenceAttempts = 32;
 
-// Output gathered in memory and written in large pieces.
-class Writer {
- public:
-  explicit Writer(File file) : file_(std::move(file)) {}
-  void Add(std::string_view text) {
-    buf_ += text;
-    if (buf_.size() >= 65536) Flush();
-  }
-  void Close() {
-    Flush();
-    file_.Close();
-  }
-
- private:
-  void Flush() {
-    file_.Write(buf_);
-    buf_.clear();
-  }
-  File file_;
-  std::string buf_;
-};
 
 // Writes a small file whole; false when it cannot be created.
 bool WriteSpoolFile(std::string_view path, std::string_view bytes) {
@@ -302,14 +282,14 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
     // that finds the command file finds the files it names.
     bool data_written = false;
     if (std::optional<File> out = File::TryOpen(spool + names.data_path, OpenMode::kCreate)) {
-      Writer w(std::move(*out));
-      w.Add(RfcHeaderBlock(cfg, h, recipients, i, RfcDateLine(cfg.TimeZone)));
-      w.Add("\n");
+      BufferedFileWriter w(std::move(*out));
+      w.Append(RfcHeaderBlock(cfg, h, recipients, i, RfcDateLine(cfg.TimeZone)));
+      w.Append("\n");
       if (std::optional<LineReader> reader = LineReader::Open(body_path)) {
         std::string line;
         while (reader->ReadLine(&line)) {
-          w.Add(ConvertBodyLine(line, cfg.SevenBits, xlat));
-          w.Add("\n");
+          w.Append(ConvertBodyLine(line, cfg.SevenBits, xlat));
+          w.Append("\n");
         }
       }
       w.Close();
@@ -351,11 +331,11 @@ bool SendTextAsMail(const TConfig& cfg, const TRfcHeader& header, RecipientList&
   std::optional<File> copy = File::TryOpen(copy_path, OpenMode::kCreate);
   if (!copy) return false;
   {
-    Writer w(std::move(*copy));
+    BufferedFileWriter w(std::move(*copy));
     std::string line;
     while (reader->ReadLine(&line)) {
-      w.Add(line);
-      w.Add("\n");
+      w.Append(line);
+      w.Append("\n");
     }
     w.Close();
   }
