@@ -133,9 +133,11 @@ std::string_view Field(std::string_view line, int n) {
 
 // ParseNodelistLine, with the commas of the line found by `make_commas`
 // (a CommaWalker over the text, or the scanner's comma bitmap). With
-// kReadAhead, 40 bytes from any position of the line may be read (the
+// kReadAhead, 48 bytes from any position of the line may be read (the
 // scanner's buffer has room after its data).
-// *raw_sysop gets the sysop field as it is in the line.
+// With raw_sysop, *raw_sysop gets the sysop field as it is in the line and
+// state->sysop is left alone (only its length is set); without, the name
+// goes to state->sysop.
 template <bool kReadAhead, class MakeCommas>
 inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas make_commas,
                       const char** raw_sysop = nullptr) {
@@ -193,6 +195,11 @@ inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas ma
   size_t sysop_at = std::min(end_location + 1, s.size());
   size_t end_sysop = end_location < s.size() ? commas.Next() : s.size();
   size_t n = std::min(end_sysop - sysop_at, kSysopNameCapacity);
+  state->sysop_length = uint8_t(n);
+  if (raw_sysop != nullptr) {
+    *raw_sysop = s.data() + sysop_at;  // the caller makes the index name from it
+    return true;
+  }
   const char* from = s.data() + sysop_at;
   char padded[40];
   if (!kReadAhead && s.size() - sysop_at < sizeof padded) {
@@ -201,8 +208,6 @@ inline bool ParseLine(std::string_view line, NodeLineState* state, MakeCommas ma
     from = padded;
   }
   nodelist_bytes::BlankUnderscores(from, n, state->sysop);
-  state->sysop_length = uint8_t(n);
-  if (raw_sysop != nullptr) *raw_sysop = s.data() + sysop_at;
   return true;
 }
 
@@ -492,7 +497,7 @@ bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
   ScannedLine line;
   while (scanner.Next(&line)) {
     bool node_line;
-    const char* raw_sysop = nullptr;  // 43 bytes readable from here
+    const char* raw_sysop = nullptr;  // 48 bytes readable from here
     char padded[48];
     if (line.comma_bits != nullptr) {
       node_line = ParseLine<true>(

@@ -3,6 +3,7 @@
 // for), comma walkers, and sysop names handled eight bytes at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,8 +123,56 @@ inline void BlankUnderscores(const char* raw, size_t n, char* out) {
 // The user index form of a sysop name: the n (at most 35) bytes at raw
 // with underscores as blanks, upper-cased, the last word first ("Jane_Q_
 // Public" -> "PUBLIC JANE Q"), as long as the name, zeros after it up to
-// byte 35. Reads up to 43 bytes at raw; writes up to 43 bytes at out.
-//
+// byte 35. Reads up to 48 bytes at raw; writes up to 43 bytes at out.
+#if defined(__SSE2__)
+// Sixteen bytes at a time: the name is cleaned into a zero-padded buffer,
+// its last blank found from a mask, and the two parts are put together
+// with unaligned copies.
+inline void UserIndexName(const char* raw, size_t n, char* out) {
+  const __m128i index0 = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i sixteen = _mm_set1_epi8(16);
+  const __m128i under = _mm_set1_epi8('_'), blank = _mm_set1_epi8(' ');
+  const __m128i below_a = _mm_set1_epi8('a' - 1), above_z = _mm_set1_epi8('z' + 1);
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i len = _mm_set1_epi8(char(n));
+  alignas(16) char clean[96];
+  uint64_t blanks = 0;
+  __m128i index = index0;
+  for (int i = 0; i < 3; ++i) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 16 * i));
+    v = _mm_and_si128(v, _mm_cmpgt_epi8(len, index));  // zeros from byte n on
+    __m128i u = _mm_cmpeq_epi8(v, under);
+    v = _mm_or_si128(_mm_andnot_si128(u, v), _mm_and_si128(u, blank));
+    __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmpgt_epi8(above_z, v));
+    v = _mm_sub_epi8(v, _mm_and_si128(lower, case_bit));
+    blanks |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))) << (16 * i);
+    _mm_store_si128(reinterpret_cast<__m128i*>(clean + 16 * i), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(clean + 48 + 16 * i), _mm_setzero_si128());
+    index = _mm_add_epi8(index, sixteen);
+  }
+  alignas(16) char joined[96];
+  // Bits past byte n are clear: n is at most 35, and those bytes are zero.
+  if (blanks == 0) {
+    std::memcpy(out, clean, 35);
+    return;
+  }
+  size_t after = size_t(63 - __builtin_clzll(blanks)) + 1;  // the last word's start
+  size_t tail = n - after;
+  for (int i = 0; i < 3; ++i)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(joined + 16 * i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(clean + after + 16 * i)));
+  joined[tail] = ' ';
+  const __m128i head = _mm_set1_epi8(char(after - 1));
+  index = index0;
+  for (int i = 0; i < 3; ++i) {
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(clean + 16 * i));
+    v = _mm_and_si128(v, _mm_cmpgt_epi8(head, index));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(joined + tail + 1 + 16 * i), v);
+    index = _mm_add_epi8(index, sixteen);
+  }
+  std::memcpy(out, joined, 35);
+}
+#else
 // Each part is copied word by word straight from `raw`: first the last
 // word to the start, then a blank, then the words before it.
 inline void UserIndexName(const char* raw, size_t n, char* out) {
@@ -151,6 +200,7 @@ inline void UserIndexName(const char* raw, size_t n, char* out) {
   for (size_t i = 0; i < (head + 7) / 8; ++i)
     Store64(out + tail + 1 + 8 * i, clean(LowBytes(Load64(raw + 8 * i), head - 8 * i)));
 }
+#endif
 
 // Walks the commas of a text in order.
 class CommaWalker {
@@ -185,34 +235,69 @@ class CommaWalker {
 };
 
 // The same over a comma bitmap made beforehand (NodelistLineScanner): bit
-// i stands for byte i of a buffer in which the text starts at `base`.
+// i stands for byte i of a buffer in which the text starts at `base`. The
+// bitmap has two readable words after the word of the text's last byte.
+// The bits are taken 128 at a time, shifted to the text's start, so that
+// the fields of a usual line come from one load.
 class BitmapCommas {
  public:
   BitmapCommas(const uint64_t* bits, size_t base, size_t len)
-      : bits_(bits), base_(base), end_(base + len) {
-    SkipBefore(0);
+      : bits_(bits), base_(base), len_(len) {
+    Load(0);
   }
+  // Goes on from position `pos` of the text (only forward).
   void SkipBefore(size_t pos) {
-    size_t at = base_ + pos;
-    word_ = at / 64;
-    mask_ = bits_[word_] & (~uint64_t(0) << (at % 64));
-  }
-  size_t Next() {
-    while (mask_ == 0) {
-      if (++word_ * 64 >= end_) return end_ - base_;
-      mask_ = bits_[word_];
+    while (pos >= window_ + 128 && window_ + 128 < len_) Load(window_ + 128);
+    size_t from = pos - std::min(pos, window_);
+    if (from >= 128) {
+      lo_ = hi_ = 0;
+    } else if (from >= 64) {
+      lo_ = 0;
+      hi_ &= ~uint64_t(0) << (from - 64);
+    } else {
+      lo_ &= ~uint64_t(0) << from;
     }
-    size_t at = word_ * 64 + size_t(LowestBit(mask_));
-    if (at >= end_) return end_ - base_;
-    mask_ &= mask_ - 1;
-    return at - base_;
+  }
+  // The position of the next comma, or the length when there is none.
+  size_t Next() {
+    for (;;) {
+      if (lo_ != 0) {
+        size_t at = window_ + size_t(LowestBit(lo_));
+        lo_ &= lo_ - 1;
+        return at;
+      }
+      if (hi_ != 0) {
+        size_t at = window_ + 64 + size_t(LowestBit(hi_));
+        hi_ &= hi_ - 1;
+        return at;
+      }
+      if (window_ + 128 >= len_) return len_;
+      Load(window_ + 128);
+    }
   }
 
  private:
+  // The 128 bits of text positions from `at` on, none past the text.
+  void Load(size_t at) {
+    window_ = at;
+    size_t a = base_ + at, q = a / 64;
+    unsigned r = unsigned(a % 64);
+    // x >> r joined with the low bits of the next word (no shift by 64).
+    lo_ = bits_[q] >> r | (bits_[q + 1] << 1) << (63 - r);
+    hi_ = bits_[q + 1] >> r | (bits_[q + 2] << 1) << (63 - r);
+    size_t rest = len_ - at;
+    if (rest < 64) {
+      lo_ &= (uint64_t(1) << rest) - 1;
+      hi_ = 0;
+    } else if (rest < 128) {
+      hi_ &= (uint64_t(1) << (rest - 64)) - 1;
+    }
+  }
+
   const uint64_t* bits_;
-  size_t base_, end_;
-  size_t word_ = 0;
-  uint64_t mask_ = 0;
+  size_t base_, len_;
+  size_t window_ = 0;  // the text position of bit 0 of lo_
+  uint64_t lo_ = 0, hi_ = 0;
 };
 
 }  // namespace tw::nodelist_bytes

@@ -3,32 +3,111 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "tools/nodelist_bytes.h"
 
 namespace tw {
 
-NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size)
+NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size,
+                                         bool map)
     : file_(file), max_text_(max_text) {
-  size_t capacity = (std::max(buffer_size, max_text + 2) + 63) / 64 * 64;
-  buf_.resize(capacity + kSlack);
-  eol_bits_.resize(capacity / 64 + 1);
-  comma_bits_.resize(capacity / 64 + 1);
+  capacity_ = (std::max(buffer_size, max_text + 2) + 63) / 64 * 64;
+  static_assert(kSlack <= MappedFile::kZeroTail);
+  if (map) map_ = MappedFile::Map(file, file.Size());
+  if (map_) {
+    data_ = map_->data();
+  } else {
+    buf_.resize(capacity_ + kSlack);
+    data_ = buf_.data();
+  }
+  // Two words after the data: BitmapCommas reads them.
+  eol_bits_.resize(capacity_ / 64 + 2);
+  comma_bits_.resize(capacity_ / 64 + 2);
 }
+
+void NodelistLineScanner::Slide(size_t by) {
+  data_ += by;
+  base_ += by;
+  map_->Discard(size_t(base_));
+  begin_ -= std::min(begin_, by);
+  uint64_t left = map_->size() - base_;
+  end_ = size_t(std::min<uint64_t>(capacity_, left));
+  eof_ = end_ == left;
+  Classify();
+}
+
+namespace {
+
+// The bits of `words` 64-byte blocks at p, the last one cut to `last` bytes.
+void ClassifyBlocks(const char* p, size_t words, size_t last, uint64_t* eol, uint64_t* comma) {
+  for (size_t w = 0; w < words; ++w)
+    nodelist_bytes::Classify64(p + 64 * w, w + 1 == words ? last : 64, &eol[w], &comma[w]);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TW_NODELIST_AVX2 1
+// The same, 32 bytes at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) void ClassifyBlocksAvx2(const char* p, size_t words,
+                                                        size_t last, uint64_t* eol,
+                                                        uint64_t* comma) {
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const __m256i cm = _mm256_set1_epi8(',');
+  for (size_t w = 0; w < words; ++w) {
+    const char* b = p + 64 * w;
+    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32));
+    uint64_t e = uint32_t(_mm256_movemask_epi8(
+                     _mm256_or_si256(_mm256_cmpeq_epi8(lo, lf), _mm256_cmpeq_epi8(lo, cr)))) |
+                 uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_or_si256(
+                     _mm256_cmpeq_epi8(hi, lf), _mm256_cmpeq_epi8(hi, cr))))) << 32;
+    uint64_t c = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, cm))) |
+                 uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, cm)))) << 32;
+    uint64_t keep = w + 1 < words || last >= 64 ? ~uint64_t(0) : (uint64_t(1) << last) - 1;
+    eol[w] = e & keep;
+    comma[w] = c & keep;
+  }
+}
+#endif
+
+using ClassifyFn = void (*)(const char*, size_t, size_t, uint64_t*, uint64_t*);
+
+ClassifyFn PickClassify() {
+#if defined(TW_NODELIST_AVX2)
+  if (__builtin_cpu_supports("avx2")) return ClassifyBlocksAvx2;
+#endif
+  return ClassifyBlocks;
+}
+
+const ClassifyFn kClassify = PickClassify();
+
+}  // namespace
 
 void NodelistLineScanner::Classify() {
   size_t words = (end_ + 63) / 64;
-  for (size_t w = 0; w < words; ++w) {
-    const char* p = buf_.data() + w * 64;
-    size_t n = std::min<size_t>(64, end_ - w * 64);
-    nodelist_bytes::Classify64(p, n, &eol_bits_[w], &comma_bits_[w]);
-  }
-  eol_bits_[words] = 0;
-  comma_bits_[words] = 0;
+  if (words > 0) kClassify(data_, words, end_ - (words - 1) * 64, eol_bits_.data(),
+                           comma_bits_.data());
+  for (size_t w = words; w < words + 2; ++w) eol_bits_[w] = comma_bits_[w] = 0;
 }
 
 bool NodelistLineScanner::Refill() {
   if (eof_) return false;
-  size_t capacity = buf_.size() - kSlack;
+  size_t capacity = capacity_;
+  if (map_) {
+    if (begin_ == 0 && end_ == capacity) {
+      if (!long_line_) {
+        long_line_ = true;
+        long_offset_ = base_;
+        long_head_.assign(data_, max_text_);
+      }
+      Slide(end_ - 1);  // the last byte may be the CR of a CR LF
+    } else {
+      Slide(begin_);
+    }
+    return true;
+  }
   if (begin_ == 0 && end_ == capacity) {
     // One line fills the buffer: keep its head, drop the rest but the last
     // byte (it may be the CR of a CR LF).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 #include "tools/nodelist_bytes.h"
 
 namespace tw {
@@ -31,13 +32,14 @@ struct ScannedLine {
 // ends give true offsets. Only the first `max_text` bytes of a line are
 // kept; the rest is skipped. The text stays valid until the next call.
 //
-// Each buffer full is classified once, 64 bytes at a time, into bitmaps of
-// its line ends and its commas; lines and fields are then found by bit
-// scans.
+// The file is mapped into memory when it can be (and `map` is true) and
+// read into a buffer otherwise. Each window of `buffer_size` bytes is
+// classified once, 64 bytes at a time, into bitmaps of its line ends and
+// its commas; lines and fields are then found by bit scans.
 class NodelistLineScanner {
  public:
   explicit NodelistLineScanner(File& file, size_t max_text = 255,
-                               size_t buffer_size = size_t(128) << 10);
+                               size_t buffer_size = size_t(128) << 10, bool map = true);
 
   // False at the end of the file.
   bool Next(ScannedLine* line);
@@ -52,12 +54,18 @@ class NodelistLineScanner {
   bool Refill();
   void Classify();
 
+  // Moves the window `by` bytes on and fills it from the mapping.
+  void Slide(size_t by);
+
   File& file_;
   size_t max_text_;
-  std::vector<char> buf_;
+  size_t capacity_;                // bytes of a window
+  std::optional<MappedFile> map_;  // the whole file, or nothing
+  std::vector<char> buf_;          // the window when reading
+  const char* data_ = nullptr;     // the window: buf_ or a part of the mapping
   std::vector<uint64_t> eol_bits_, comma_bits_;
-  size_t begin_ = 0, end_ = 0;  // the bytes not yet handed out
-  uint64_t base_ = 0;           // file offset of buf_[0]
+  size_t begin_ = 0, end_ = 0;  // the bytes of the window not yet handed out
+  uint64_t base_ = 0;           // file offset of data_[0]
   bool eof_ = false;
   // A line longer than the buffer: its head and offset, kept while the
   // rest of it is skipped.
@@ -107,12 +115,12 @@ inline bool NodelistLineScanner::Next(ScannedLine* line) {
     size_t ending = 0;
     if (e < end_) {
       ending = 1;
-      if (buf_[e] == '\r') {
+      if (data_[e] == '\r') {
         if (e + 1 == end_ && !eof_) {
           Refill();  // is it CR LF?
           continue;
         }
-        if (e + 1 < end_ && buf_[e + 1] == '\n') ending = 2;
+        if (e + 1 < end_ && data_[e + 1] == '\n') ending = 2;
       }
     } else if (!eof_) {
       Refill();
@@ -128,7 +136,7 @@ inline bool NodelistLineScanner::Next(ScannedLine* line) {
       long_line_ = false;
     } else {
       line->offset = base_ + begin_;
-      line->text = std::string_view(buf_.data() + begin_, std::min(e - begin_, max_text_));
+      line->text = std::string_view(data_ + begin_, std::min(e - begin_, max_text_));
       line->comma_bits = comma_bits_.data();
       line->bit_base = begin_;
     }
