@@ -11,32 +11,14 @@
 
 namespace tw {
 
-NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size,
-                                         bool map)
+NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size)
     : file_(file), max_text_(max_text) {
   capacity_ = (std::max(buffer_size, max_text + 2) + 63) / 64 * 64;
-  static_assert(kSlack <= MappedFile::kZeroTail);
-  if (map) map_ = MappedFile::Map(file, file.Size());
-  if (map_) {
-    data_ = map_->data();
-  } else {
-    buf_.resize(capacity_ + kSlack);
-    data_ = buf_.data();
-  }
+  buf_.resize(capacity_ + kSlack);
+  data_ = buf_.data();
   // Two words after the data: BitmapCommas reads them.
   eol_bits_.resize(capacity_ / 64 + 2);
   comma_bits_.resize(capacity_ / 64 + 2);
-}
-
-void NodelistLineScanner::Slide(size_t by) {
-  data_ += by;
-  base_ += by;
-  map_->Discard(size_t(base_));
-  begin_ -= std::min(begin_, by);
-  uint64_t left = map_->size() - base_;
-  end_ = size_t(std::min<uint64_t>(capacity_, left));
-  eof_ = end_ == left;
-  Classify();
 }
 
 namespace {
@@ -95,19 +77,6 @@ void NodelistLineScanner::Classify() {
 bool NodelistLineScanner::Refill() {
   if (eof_) return false;
   size_t capacity = capacity_;
-  if (map_) {
-    if (begin_ == 0 && end_ == capacity) {
-      if (!long_line_) {
-        long_line_ = true;
-        long_offset_ = base_;
-        long_head_.assign(data_, max_text_);
-      }
-      Slide(end_ - 1);  // the last byte may be the CR of a CR LF
-    } else {
-      Slide(begin_);
-    }
-    return true;
-  }
   if (begin_ == 0 && end_ == capacity) {
     // One line fills the buffer: keep its head, drop the rest but the last
     // byte (it may be the CR of a CR LF).

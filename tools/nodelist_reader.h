@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "platform/mapped_file.h"
 #include "tools/nodelist_bytes.h"
 
 namespace tw {
@@ -32,14 +31,13 @@ struct ScannedLine {
 // ends give true offsets. Only the first `max_text` bytes of a line are
 // kept; the rest is skipped. The text stays valid until the next call.
 //
-// The file is mapped into memory when it can be (and `map` is true) and
-// read into a buffer otherwise. Each window of `buffer_size` bytes is
+// The file is read into a buffer; each window of `buffer_size` bytes is
 // classified once, 64 bytes at a time, into bitmaps of its line ends and
 // its commas; lines and fields are then found by bit scans.
 class NodelistLineScanner {
  public:
   explicit NodelistLineScanner(File& file, size_t max_text = 255,
-                               size_t buffer_size = size_t(128) << 10, bool map = true);
+                               size_t buffer_size = size_t(128) << 10);
 
   // False at the end of the file.
   bool Next(ScannedLine* line);
@@ -54,15 +52,11 @@ class NodelistLineScanner {
   bool Refill();
   void Classify();
 
-  // Moves the window `by` bytes on and fills it from the mapping.
-  void Slide(size_t by);
-
   File& file_;
   size_t max_text_;
   size_t capacity_;                // bytes of a window
-  std::optional<MappedFile> map_;  // the whole file, or nothing
   std::vector<char> buf_;          // the window when reading
-  const char* data_ = nullptr;     // the window: buf_ or a part of the mapping
+  const char* data_ = nullptr;     // the window: buf_
   std::vector<uint64_t> eol_bits_, comma_bits_;
   size_t begin_ = 0, end_ = 0;  // the bytes of the window not yet handed out
   uint64_t base_ = 0;           // file offset of data_[0]
