@@ -167,6 +167,16 @@ TEST(NodelistParseTest, UserIndexNameAndFieldReaders) {
       {"", ""},  {"Ende ", " ENDE"},      {"\x84rger \x81""ber", "\x81""BER \x84RGER"},
   };
   for (auto [sysop, want] : names) EXPECT_EQ(UserIndexName(sysop), want) << sysop;
+  // The name is cut to 35 characters before its last word moves to the
+  // front; blanks near the cut decide what the last word is.
+  const std::string a32(32, 'A'), a33(33, 'A'), a34(34, 'A');
+  const std::pair<std::string, std::string> cut[] = {
+      {a32 + " BC", "BC " + a32},
+      {a33 + " BCD", "B " + a33},
+      {a34 + " XYZ", " " + a34},
+      {a34 + "ZZ", a34 + "Z"},
+  };
+  for (const auto& [sysop, want] : cut) EXPECT_EQ(UserIndexName(sysop), want) << sysop;
 
   std::string line = "Hub,100,Hub_System,New_York_NY,Anna_Hub,1-212-555-1212,9600,CM,XA,V32B";
   EXPECT_EQ(NodeSystemName(line), "Hub System");
