@@ -196,18 +196,23 @@ void DeleteFiles(std::string_view pattern, bool force) {
 
 namespace {
 
+// Copies the rest of `in` to `out` and closes `out`.
+void CopyRest(File& in, File& out) {
+  char buf[65536];
+  for (;;) {
+    size_t n = in.Read(buf, sizeof buf);
+    if (n == 0) break;
+    out.Write(buf, n);
+  }
+  out.Close();
+}
+
 bool CopyFile(const std::string& from, const std::string& to, bool replace) {
   auto in = File::TryOpen(from, OpenMode::kRead);
   if (!in) return false;
   auto out = File::TryOpen(to, replace ? OpenMode::kCreate : OpenMode::kCreateNew);
   if (!out) return false;
-  char buf[65536];
-  for (;;) {
-    size_t n = in->Read(buf, sizeof buf);
-    if (n == 0) break;
-    out->Write(buf, n);
-  }
-  out->Close();
+  CopyRest(*in, *out);
   return true;
 }
 
@@ -247,13 +252,7 @@ bool AppendFile(std::string_view target, std::string_view source, std::string_vi
   auto out = File::TryOpen(t, OpenMode::kAppend);
   if (!out) return false;
   out->Write(prefix);
-  char buf[65536];
-  for (;;) {
-    size_t n = in->Read(buf, sizeof buf);
-    if (n == 0) break;
-    out->Write(buf, n);
-  }
-  out->Close();
+  CopyRest(*in, *out);
   return true;
 }
 

@@ -9,19 +9,15 @@ echo "sample" > "$DEMO/FD/OUT/NEWS.ZIP"
 "$BIN/twtools" NET -#FK -N2:250/20 -DBoss "-S$DEMO/FD/OUT/*.ZIP"
 
 step "twtools NET: VIP and cost reports from a small sample cost log"
+python3 "$ROOT/scripts/demo.d/write_cost_log.py" "$DEMO/TW/UUCP/TWCOST_1.DAT" \
+  "Sales Office|99:99/1|joe@example.com|2048|0|1" \
+  "Sales Office|99:99/1|joe@example.com|512|3|0" \
+  "Other User|99:99/1|joe@example.com|100|1|0"
 python3 - "$DEMO/TW/UUCP" <<'PY'
-import datetime, struct, sys
+import struct, sys
 def pstr(s, n):
     b = s.encode('cp437')[:n]
     return bytes([len(b)]) + b + bytes(n - len(b))
-today = datetime.date.today()
-cost = b''
-for user, size, back, inbound in [("Sales Office", 2048, 0, 1), ("Sales Office", 512, 3, 0),
-                                  ("Other User", 100, 1, 0)]:
-    d = today - datetime.timedelta(days=back)
-    cost += (pstr(user, 35) + pstr("99:99/1", 40) + pstr("joe@example.com", 80) +
-             struct.pack('<iHHHhhhBBB', size, d.day, d.month, d.year, 10, 30, 0, 0, inbound, 0))
-open(sys.argv[1] + "/TWCOST_1.DAT", "wb").write(cost)
 user = (struct.pack('<hhhh', 99, 99, 1, 0) + pstr("joe@example.com", 80) + pstr("Sales Office", 35) +
         b'A' + pstr("Demo customer", 80) + pstr("", 80) + bytes([0x81, 0, 0, 0, 0, 0]) +
         struct.pack('<HHB', 0x0011, 0, 0))

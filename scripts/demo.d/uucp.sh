@@ -39,20 +39,10 @@ printf -- '-- \r\nPinewood Demo BBS gateway\r\n' >"$DEMO/TW/TXT/FTUUCP.TXT"
 "$UUCPDEMO" postmaster "$DEMO/report.txt"
 
 step "twtools NET -P: each link's traffic from UUCOST_1.DAT to its postmaster"
-python3 - "$DEMO/TW/UUCP" <<'PY'
-import datetime, struct, sys
-def pstr(s, n):
-    b = s.encode('cp437')[:n]
-    return bytes([len(b)]) + b + bytes(n - len(b))
-today = datetime.date.today()
-log = b''
-for link, size, back, inbound in [("UPLINK", 4096, 0, 1), ("UPLINK", 1500, 2, 0),
-                                  ("PCBLINK", 700, 1, 0)]:
-    d = today - datetime.timedelta(days=back)
-    log += (pstr("Jane Sysop", 35) + pstr(link, 40) + pstr("jane@pinewood.example", 80) +
-            struct.pack('<iHHHhhhBBB', size, d.day, d.month, d.year, 9, 15, 0, 0, inbound, 0))
-open(sys.argv[1] + "/UUCOST_1.DAT", "wb").write(log)
-PY
+python3 "$ROOT/scripts/demo.d/write_cost_log.py" "$DEMO/TW/UUCP/UUCOST_1.DAT" \
+  "Jane Sysop|UPLINK|jane@pinewood.example|4096|0|1" \
+  "Jane Sysop|UPLINK|jane@pinewood.example|1500|2|0" \
+  "Jane Sysop|PCBLINK|jane@pinewood.example|700|1|0"
 "$BIN/twtools" NET -P -N2:250/10
 
 step "UUCP: the job files in the spool ('^M\$' marks CR LF, '\$' LF)"

@@ -19,9 +19,13 @@ class RuntimeTest : public ::testing::Test {
   void SetUp() override {
     old_dir_ = CurrentHostDirectory();
     ASSERT_EQ(ChangeDirectory(dir_.path()), 0);
+    // The screen is shared by every test of this program: start blank.
+    Out().SetRenderer(nullptr);
+    Out().Window(1, 1, 80, 25);
+    Out().SetTextAttr(0x07);
+    Out().ClrScr();
     renderer_ = std::make_unique<StreamRenderer>(ConsoleMode::kPlain, nullptr, &out_);
     Out().SetRenderer(renderer_.get());
-    Out().Window(1, 1, 80, 25);
   }
   void TearDown() override {
     Out().SetRenderer(nullptr);
