@@ -591,6 +591,10 @@ int CompileNodelist(char id, std::string_view own_address, std::string_view node
   if (users.count() == 0) return kCompileNoNodes;
 
   ShowStatus(true, 6, "Sorting nodes in memory. Please wait.... ", 0, 0, "", false);
+  // Nodes of zone 0 are kept out of the node index. With no node of any
+  // other zone there is no zone to sort by: the sort fails, and the old
+  // indexes stay.
+  if (nodes.entries.empty()) return kCompileSortFailed;
   try {
     WriteNodeIndex(nodes, node_file);
   } catch (const std::bad_alloc&) {

@@ -153,7 +153,7 @@ class NodelistCompiler {
 // or Host line. Returns kCompileOk, kCompileNoNodes when the lists hold no
 // node line, kCompileNoLists when the directory cannot be made or neither
 // name resolves (or the ID is not valid), kCompileSortFailed when memory
-// for the sort runs out.
+// for the sort runs out or no node line lies in a zone other than 0.
 // The new indexes replace the old ones only when complete, and the stamp
 // is written last. Write errors throw DosError.
 int CompileNodelist(char id, std::string_view own_address, std::string_view node_path,

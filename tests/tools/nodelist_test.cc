@@ -482,12 +482,19 @@ TEST_F(NodelistCompileTest, ResultCodes) {
   std::vector<DirEntry> made = FindFiles(NodePath() + "*", true);
   ASSERT_EQ(made.size(), 1u) << "only FIDO_A, of the compiles before";
   EXPECT_EQ(made[0].name, "FIDO_A");
-  // A list whose nodes all lie in zone 0 is indexed: empty node index.
+  // A list whose nodes all lie in zone 0 has no zone to sort by: the sort
+  // fails and the indexes of the last good compile stay.
+  WriteBytes(Path("GOOD.001"), "Zone,2,Z,Z,Two,1,300\r\n");
+  ASSERT_EQ(CompileNodelist('A', "", NodePath(), Path("GOOD"), "", work_), kCompileOk);
   WriteBytes(Path("ZERO.001"), "Zone,0,Z,Z,Zero,1,300\r\n,1,N,N,Ned,1,300\r\n");
-  EXPECT_EQ(CompileNodelist('A', "", NodePath(), Path("ZERO"), "", work_), kCompileOk);
-  EXPECT_EQ(Nodes().size(), 0u);
-  EXPECT_EQ(Users().size(), 2u);
-  EXPECT_TRUE(Valid());
+  EXPECT_EQ(CompileNodelist('A', "", NodePath(), Path("ZERO"), "", work_), kCompileSortFailed);
+  EXPECT_EQ(Nodes().size(), 1u);
+  EXPECT_EQ(Users().size(), 1u);
+  EXPECT_EQ(FindFiles(Dir() + "*.$$$").size(), 0u);
+  // The same without a Zone line, from an own address in zone 0.
+  WriteBytes(Path("NOZONE.001"), ",1,N,N,Ned,1,300\r\n");
+  EXPECT_EQ(CompileNodelist('A', "", NodePath(), Path("NOZONE"), "", work_), kCompileSortFailed);
+  EXPECT_EQ(CompileNodelist('A', "2:240/1", NodePath(), Path("NOZONE"), "", work_), kCompileOk);
 }
 
 TEST_F(NodelistCompileTest, StaleStampMakesTheNodelistInvalid) {
