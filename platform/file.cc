@@ -33,6 +33,7 @@ int Flags(OpenMode mode) {
     case OpenMode::kCreate: return O_RDWR | O_CREAT | O_TRUNC;
     case OpenMode::kCreateNew: return O_RDWR | O_CREAT | O_EXCL;
     case OpenMode::kAppend: return O_WRONLY | O_CREAT | O_APPEND;
+    case OpenMode::kReadInput: return O_RDONLY | O_NONBLOCK;
   }
   return O_RDONLY;
 }
@@ -47,6 +48,37 @@ std::pair<std::string, std::string> SplitDirPattern(std::string_view p) {
   size_t cut = p.find_last_of("\\/");
   if (cut == std::string_view::npos) return {std::string(), std::string(p)};
   return {std::string(p.substr(0, cut + 1)), std::string(p.substr(cut + 1))};
+}
+
+// Opens `host`; returns the descriptor, or -1 with the DOS code in *code.
+int OpenChecked(const std::string& host, OpenMode mode, int* code, int* err) {
+  int fd = ::open(host.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *err = errno;
+    *code = DosCodeFromErrno(errno, false);
+    return -1;
+  }
+  struct stat st;
+  bool refused = false;
+  if (::fstat(fd, &st) == 0) {
+    if (mode == OpenMode::kReadInput) {
+      refused = !S_ISREG(st.st_mode);
+    } else {
+      refused = S_ISDIR(st.st_mode);
+    }
+  }
+  if (refused) {
+    ::close(fd);
+    *err = mode == OpenMode::kReadInput ? 0 : EISDIR;
+    *code = mode == OpenMode::kReadInput ? kNotRegularFile : 5;
+    return -1;
+  }
+  if (mode == OpenMode::kReadInput) {
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  *code = 0;
+  return fd;
 }
 
 }  // namespace
@@ -70,27 +102,41 @@ File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+std::string FileErrorText(int code) {
+  switch (code) {
+    case 0: return "no error";
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 4: return "too many open files";
+    case 5: return "access denied";
+    case kNotRegularFile: return "not a regular file";
+    case 19: return "disk is write-protected";
+    case 80: return "file exists";
+    case 100: return "read error";
+    case 101: return "disk full or write error";
+    default: return "DOS error " + std::to_string(code);
+  }
+}
+
 std::optional<File> File::TryOpen(std::string_view path, OpenMode mode, int* error) {
   std::string host = HostPath(path);
-  int fd = ::open(host.c_str(), Flags(mode) | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (error) *error = DosCodeFromErrno(errno, false);
-    return std::nullopt;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    if (error) *error = 5;
-    return std::nullopt;
-  }
-  if (error) *error = 0;
+  int code = 0, err = 0;
+  int fd = OpenChecked(host, mode, &code, &err);
+  if (error) *error = code;
+  if (fd < 0) return std::nullopt;
   return File(fd, std::move(host));
 }
 
 File File::Open(std::string_view path, OpenMode mode) {
   std::string host = HostPath(path);
-  int fd = ::open(host.c_str(), Flags(mode) | O_CLOEXEC, 0666);
-  if (fd < 0) Fail(__func__, __LINE__, errno, mode != OpenMode::kRead, host);
+  int code = 0, err = 0;
+  int fd = OpenChecked(host, mode, &code, &err);
+  if (fd < 0) {
+    if (err == EISDIR || code == kNotRegularFile) {
+      ThrowDosError(code, __func__, __LINE__, host + ": " + FileErrorText(code));
+    }
+    Fail(__func__, __LINE__, err, mode != OpenMode::kRead && mode != OpenMode::kReadInput, host);
+  }
   return File(fd, std::move(host));
 }
 

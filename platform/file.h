@@ -17,7 +17,19 @@ enum class OpenMode {
   kCreate,     // create or truncate, read and write
   kCreateNew,  // create; fails with code 80 when the file exists
   kAppend,     // create when missing; every write goes to the end
+  // An input file a user or a setting names: read only, and only an
+  // ordinary file. It is opened without blocking (a FIFO or a device never
+  // stalls the program) and refused with kNotRegularFile otherwise.
+  kReadInput,
 };
+
+// The DOS code given when an input file is not an ordinary file (a FIFO,
+// a device, a directory). FileErrorText tells it apart for messages.
+inline constexpr int kNotRegularFile = 12;
+
+// A short reason for a DOS code of a file operation, for the messages of expected failures
+// ("file not found", "not a regular file", ...).
+std::string FileErrorText(int code);
 
 class File {
  public:

@@ -35,6 +35,41 @@ TEST(FileTest, OpenErrorsCarryDosCodes) {
   EXPECT_NE(err, 0);
 }
 
+// Input files named by a user or a setting: only ordinary files, and a FIFO
+// with no writer must not block the open.
+TEST(FileTest, ReadInputTakesOnlyOrdinaryFiles) {
+  TempDirectory dir;
+  std::string plain = dir.path() + "PLAIN.TXT";
+  File::Open(plain, OpenMode::kCreate).Write("abc");
+  std::string fifo = dir.path() + "PIPE";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  auto f = File::TryOpen(plain, OpenMode::kReadInput);
+  ASSERT_TRUE(f);
+  char buf[4] = {};
+  EXPECT_EQ(f->Read(buf, 4), 3u);  // blocking reads again after the open
+
+  struct Case {
+    std::string path;
+    int code;
+  } cases[] = {{fifo, kNotRegularFile},
+               {"/dev/zero", kNotRegularFile},
+               {dir.path(), kNotRegularFile},
+               {dir.path() + "MISSING", 2}};
+  for (const Case& c : cases) {
+    int err = -1;
+    EXPECT_FALSE(File::TryOpen(c.path, OpenMode::kReadInput, &err)) << c.path;
+    EXPECT_EQ(err, c.code) << c.path;
+  }
+  try {
+    File::Open(fifo, OpenMode::kReadInput);
+    FAIL() << "a FIFO was opened";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), kNotRegularFile);
+    EXPECT_NE(e.detail().find("not a regular file"), std::string::npos);
+  }
+}
+
 TEST(FileTest, AtomicWriteReplacesWholeAndKeepsOldOnFailure) {
   TempDirectory dir;
   std::string p = dir.path() + "TW.CFG";
