@@ -109,7 +109,9 @@ int RenamePath(std::string_view from, std::string_view to);
 int SetReadOnly(std::string_view path, bool read_only);
 
 // Whole-file helpers.
-std::optional<std::string> ReadWholeFile(std::string_view path);
+// The bytes of an input file: only an ordinary file is read (OpenMode::
+// kReadInput); nothing, with the DOS code in *error, when it cannot be opened.
+std::optional<std::string> ReadWholeFile(std::string_view path, int* error = nullptr);
 // Writes `bytes` to a temporary file in the same directory and renames it
 // over `path`: readers see the old or the new file, never a part.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);

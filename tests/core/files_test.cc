@@ -39,6 +39,19 @@ TEST(FileNamesTest, PathParts) {
   EXPECT_EQ(BaseName("/x/nodelist.123"), "NODELIST");
 }
 
+// A damaged TW.CFG may hold a NUL in a directory: the search for a free
+// name must end, and what is made there must fail like any invalid path.
+TEST(FilesTest, UniqueNameInAnUnmappableDirectoryEnds) {
+  TempDirectory dir;
+  const std::string bad = dir.path() + std::string("X\0\\", 3);
+  std::string name = UniqueFileName(0, ".$$$", bad);
+  EXPECT_EQ(name.substr(0, bad.size()), bad);
+  EXPECT_FALSE(WriteTextFile(name, "x"));
+  EXPECT_TRUE(FindFiles(dir.path() + "*", true).empty());
+  EXPECT_FALSE(MoveFiles(true, dir.path() + "*", bad));
+  EXPECT_FALSE(AppendFile(bad + "A.TXT", dir.path() + "B.TXT", ""));
+}
+
 TEST(FilesTest, UniqueNamesMoveAppendDelete) {
   TempDirectory dir;
   std::string d = dir.path();
