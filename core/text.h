@@ -25,6 +25,10 @@ std::string DecToHex(std::string_view decimal);
 // Decimal value of a whole text, or nothing when it is not a number.
 bool ParseDecimal(std::string_view text, long long* value);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// A text in double quotes for a mail header, every backslash and double
+// quote inside escaped with a backslash: a name ending in "\" cannot
+// swallow the closing quote and the address after it.
+std::string QuotedString(std::string_view text);
 
 uint32_t Crc32Update(uint32_t reg, const void* data, size_t n);
 uint32_t Crc32Register(std::string_view text);  // no final inversion
