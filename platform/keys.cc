@@ -337,15 +337,14 @@ EscapeSequence DecodeCsi(std::string_view s) {
 
   // Parameters: up to two decimal numbers separated by ";".
   int p[2] = {-1, -1};
-  size_t count = 0;
-  for (size_t k = 0; k <= params.size(); ++k) {
-    if (k == params.size() || params[k] == ';') {
-      if (++count > 2) return Dropped(length);
+  size_t index = 0;
+  for (char c : params) {
+    if (c == ';') {
+      if (++index == 2) return Dropped(length);
       continue;
     }
-    char c = params[k];
     if (c < '0' || c > '9') return Dropped(length);  // private forms ("<", "?")
-    int& v = p[count];
+    int& v = p[index];
     v = (v < 0 ? 0 : v) * 10 + (c - '0');
     if (v > 9999) return Dropped(length);
   }
