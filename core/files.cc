@@ -215,7 +215,7 @@ void CopyRest(File& in, File& out) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to, bool replace) {
-  auto in = File::TryOpen(from, OpenMode::kRead);
+  auto in = File::TryOpen(from, OpenMode::kReadInput);
   if (!in) return false;
   auto out = File::TryOpen(to, replace ? OpenMode::kCreate : OpenMode::kCreateNew);
   if (!out) return false;
@@ -256,7 +256,7 @@ bool AppendFile(std::string_view target, std::string_view source, std::string_vi
   if (!IsMappablePath(target) || !IsMappablePath(source)) return false;
   std::string t = HostPath(target), s = HostPath(source);
   if (t == s) return false;
-  auto in = File::TryOpen(s, OpenMode::kRead);
+  auto in = File::TryOpen(s, OpenMode::kReadInput);
   if (!in) return false;
   auto out = File::TryOpen(t, OpenMode::kAppend);
   if (!out) return false;

@@ -96,7 +96,7 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
 
   if (!NodelistIdIsValid(id)) return;  // no such compiled nodelist
   std::string dir = CompiledNodelistDir(cfg.NodePath, id);
-  std::optional<File> index = File::TryOpen(dir + kNodeIndexFileName, OpenMode::kRead);
+  std::optional<File> index = File::TryOpen(dir + kNodeIndexFileName, OpenMode::kReadInput);
   if (!index) return;
 
   std::string id_text(1, id);

@@ -103,9 +103,7 @@ class PendingOutput {
   // cannot be replaced.
   bool Create(const std::string& output, const Report& report) {
     std::optional<DirEntry> existing = StatPath(output);
-    int refused = 0;
-    if (existing && existing->is_dir) refused = 5;
-    if (existing && existing->read_only) refused = 5;
+    int refused = existing && (existing->is_dir || existing->read_only) ? 5 : 0;
     std::string temp;
     if (refused == 0) {
       temp = UniqueFileName(0, ".$$$", DirectoryOf(output));

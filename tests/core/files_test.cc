@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,17 @@ TEST(FilesTest, UniqueNameInAnUnmappableDirectoryEnds) {
   EXPECT_TRUE(FindFiles(dir.path() + "*", true).empty());
   EXPECT_FALSE(MoveFiles(true, dir.path() + "*", bad));
   EXPECT_FALSE(AppendFile(bad + "A.TXT", dir.path() + "B.TXT", ""));
+}
+
+// A source named by a setting (the footing text) or the command line (a
+// report body) that is a FIFO would block the append for good.
+TEST(FilesTest, AppendTakesOnlyAnOrdinarySource) {
+  TempDirectory dir;
+  const std::string d = dir.path();
+  ASSERT_TRUE(WriteTextFile(d + "A.TXT", "first"));
+  ASSERT_EQ(::mkfifo((d + "PIPE").c_str(), 0600), 0);
+  EXPECT_FALSE(AppendFile(d + "A.TXT", d + "PIPE", ">"));
+  EXPECT_EQ(*ReadWholeFile(d + "A.TXT"), "first");
 }
 
 TEST(FilesTest, UniqueNamesMoveAppendDelete) {

@@ -236,6 +236,14 @@ TEST_F(DumpTest, SpecialFilesAreNotRead) {
   EXPECT_NE(printed.find(HostPath(head) + ": not a regular file"), std::string::npos) << printed;
   EXPECT_NE(printed.find("FIDO_A.FOT: not a regular file"), std::string::npos) << printed;
   EXPECT_NE(printed.find(users + ": not a regular file"), std::string::npos) << printed;
+
+  // An index that is a FIFO: no listing, as for a missing index.
+  const std::string index = CompiledNodelistDir(cfg_.NodePath, 'A') + kNodeIndexFileName;
+  ASSERT_EQ(RemoveFile(index), 0);
+  ASSERT_EQ(RemoveFile(cfg_dir() + "FIDO_A.TXT"), 0);
+  ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+  Run({"-N1"});
+  EXPECT_EQ(Output("FIDO_A.TXT"), "<missing>");
 }
 
 // The IDs of the command line are upper-cased; a record's ID is compared
