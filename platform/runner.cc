@@ -64,7 +64,10 @@ std::string FindProgram(std::string_view name) {
       if (IsExecutable(dir + c)) return dir + c;
     return {};
   }
-  std::vector<std::string> dirs = {CurrentHostDirectory()};
+  // The current directory is not searched: a file planted where the
+  // program happens to run (a spool or an inbound folder) must not take
+  // the place of the program meant. "./NAME" names it on purpose.
+  std::vector<std::string> dirs;
   if (const char* path = std::getenv("PATH")) {
     std::string p = path;
     size_t start = 0;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/file.h"
@@ -45,8 +46,8 @@ class RunnerTest : public ::testing::Test {
   std::string old_cwd_, old_path_;
 };
 
-// The current directory first, then PATH, and the running program's own
-// directory only after them.
+// PATH first, the running program's own directory after it, and never the
+// current directory: a program planted there is not started.
 TEST_F(RunnerTest, SearchOrder) {
   const std::string name = OwnName();
   const std::string self = ProgramFilePath();
@@ -58,7 +59,8 @@ TEST_F(RunnerTest, SearchOrder) {
   EXPECT_EQ(FindProgram(name), path_copy);
 
   std::string here = Executable(cwd_.path(), name);
-  EXPECT_EQ(FindProgram(name), here);
+  EXPECT_EQ(FindProgram(name), path_copy);
+  EXPECT_TRUE(std::filesystem::equivalent(FindProgram("./" + name), here));
 }
 
 TEST_F(RunnerTest, DosNamesAndUnmappableNames) {
