@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "db/record_file.h"
 #include "platform/buffered_writer.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -134,16 +135,14 @@ void DumpUucpUsers(const TConfig& cfg, std::string_view config_dir, std::string_
   Listing out(out_name);
   std::string data_name =
       AddBackslash(cfg.UucpServerPath) + UucpUserFileName(cfg.UucpNodelistId);
-  if (std::optional<File> data = File::TryOpen(data_name, OpenMode::kRead)) {
-    uint8_t bytes[TUucpUser::kEncodedLength];
-    while (data->Read(bytes, sizeof bytes) == sizeof bytes) {
-      TUucpUser user;
-      user.DecodeFrom(bytes);
+  if (auto data = RecordFileOf<TUucpUser>::Open(data_name)) {
+    data->ForEach([&](size_t, const TUucpUser& user) {
       char uid = user.user_id >= 'a' && user.user_id <= 'z' ? char(user.user_id - 32) : user.user_id;
-      if (!ids.empty() && ids.find(uid) == std::string_view::npos) continue;
+      if (!ids.empty() && ids.find(uid) == std::string_view::npos) return true;
       AppendUucpUserListing(&out.buffer(), user);
       out.Spill();
-    }
+      return true;
+    });
   }
   LogLine("Created: " + HostPath(out_name));
   out.Close();

@@ -55,30 +55,6 @@ void TRfcHeader::Fit() {
   spare3 = Cut(spare3, kLongCapacity);
 }
 
-AddressForm ParseAddressForm(std::string_view text) {
-  std::string t = TrimText(text);
-  AddressForm f;
-  size_t lt = t.find('<');
-  size_t gt = lt == std::string::npos ? std::string::npos : t.find('>', lt + 1);
-  size_t lp = t.find('(');
-  size_t rp = lp == std::string::npos ? std::string::npos : t.find(')', lp + 1);
-  if (gt != std::string::npos) {
-    f.address = t.substr(lt + 1, gt - lt - 1);
-    for (char c : t.substr(0, lt))
-      if (c != '"') f.name.push_back(c);
-  } else if (rp != std::string::npos) {
-    f.name = t.substr(lp + 1, rp - lp - 1);
-    f.address = t.substr(0, lp);
-  } else {
-    f.address = t;
-  }
-  f.name = TrimText(f.name);
-  f.address = TrimText(f.address);
-  size_t blank = f.address.find(' ');
-  if (blank != std::string::npos) f.address.resize(blank);
-  return f;
-}
-
 std::string FormatAddressForm(std::string_view address, std::string_view name, bool bang_style) {
   if (address.empty() || name.empty()) return std::string(address);
   if (bang_style) return std::string(address) + " (" + CommentText(name) + ")";

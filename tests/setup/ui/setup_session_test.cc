@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/config.h"
-#include "setup/records/system_user.h"
+#include "setup/password.h"
 #include "setup/ui/desk.h"
 #include "setup/ui/setup_app.h"
 #include "ui_fixture.h"
@@ -53,27 +53,19 @@ class SessionTest : public UiTest {
       // As another program may write it (saving would add the separator).
       cfg.FidoServerPath = fido.substr(0, fido.size() - 1);
       cfg.Version = "0.24";
-      std::string bytes;
-      cfg.EncodeTo(bytes);
-      WriteFileAtomic(dir() + "TW.CFG", bytes);
+      WriteFileAtomic(dir() + "TW.CFG", EncodedBytes(cfg));
     }
-    std::string bytes;
-    for (const TSystemUser& u : users) {
-      uint8_t buf[TSystemUser::kEncodedLength];
-      u.EncodeTo(buf);
-      bytes.append(reinterpret_cast<char*>(buf), sizeof buf);
-    }
-    WriteFileAtomic(fido + kSystemUsersFileName, bytes);
+    WriteFileAtomic(fido + kSystemUsersFileName, EncodedFile<TSystemUser>(users));
   }
 
   std::vector<TSystemUser> Users() { return ReadSystemUsers(dir() + "fido/" + kSystemUsersFileName); }
 
   static TSystemUser User(std::string name, std::string password, uint16_t flags) {
     TSystemUser u;
-    u.UserName = std::move(name);
-    u.Password = std::move(password);
-    u.Security = 100;
-    u.Flags = flags;
+    u.user_name = std::move(name);
+    u.password = std::move(password);
+    u.security = 100;
+    u.flags = flags;
     return u;
   }
 
@@ -103,8 +95,7 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   TConfig defaults;
   SetConfigDefaults(defaults);
   defaults.Version = "0.24";
-  std::string expected;
-  defaults.EncodeTo(expected);
+  std::string expected = EncodedBytes(defaults);
   EXPECT_TRUE(*saved == expected);
   // The missing default directories are reported after the menus.
   EXPECT_NE(r.console.find("Mailpath is incorrect in CFG file"), std::string::npos);
@@ -274,17 +265,17 @@ TEST_F(SessionTest, ClearPasswordOfAnOlderFileIsHashedByOneRunAndReadByTheNext) 
   EXPECT_EQ(Run("Bsecret{ENTER}{ESC}").exit_code, 0);
   std::vector<TSystemUser> users = Users();
   ASSERT_EQ(users.size(), 2u);
-  EXPECT_EQ(users[0].Password, "");
-  EXPECT_TRUE(IsPasswordHash(users[1].Password));
-  EXPECT_EQ(users[1].UserName, "Sysop");
+  EXPECT_EQ(users[0].password, "");
+  EXPECT_TRUE(IsPasswordHash(users[1].password));
+  EXPECT_EQ(users[1].user_name, "Sysop");
 
   // The next run checks the hash: the right password in any case, not a
   // wrong one, and not the stored text itself.
   EXPECT_EQ(Run("BSECRET{ENTER}{ESC}").exit_code, 0);
   EXPECT_EQ(Run("Bsecrets{ENTER}{ESC}").exit_code, 128);
-  std::string stored = users[1].Password;
+  std::string stored = users[1].password;
   EXPECT_EQ(Run("B" + stored.substr(1) + "{ENTER}{ESC}").exit_code, 128);
-  EXPECT_EQ(Users()[1].Password, stored);
+  EXPECT_EQ(Users()[1].password, stored);
 }
 
 TEST_F(SessionTest, ChangeUserKeepsTheUserWhenTheLoginIsLeft) {
