@@ -2,10 +2,6 @@
 #include "db/record_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,9 +14,12 @@
 #include "db/fido_records.h"
 #include "db/rewrite.h"
 #include "platform/file.h"
+#include "tests/db/db_fixture.h"
 
 namespace tw {
 namespace {
+
+using testing::WithFileSizeLimit;
 
 // Records of 8 bytes: "R" + the number in 7 digits, easy to read back.
 constexpr size_t kRs = 8;
@@ -238,21 +237,6 @@ TEST_F(RecordFileTest, AReadErrorLeavesTheFileAsItWas) {
     EXPECT_TRUE(Bytes() == all);
     EXPECT_EQ(Files(), std::vector<std::string>{"TEST.DAT"});
   }
-}
-
-// Runs `body` in a child process that may not write files larger than
-// `limit` bytes (a full disk) and returns its exit code.
-int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit rl{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 TEST_F(RecordFileTest, AFullDiskLeavesTheFileAsItWas) {
