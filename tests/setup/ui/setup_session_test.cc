@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "core/config.h"
+#include "db/record_file.h"
+#include "db/uucp_records.h"
 #include "setup/password.h"
 #include "setup/ui/desk.h"
 #include "setup/ui/setup_app.h"
@@ -286,6 +288,51 @@ TEST_F(SessionTest, ChangeUserKeepsTheUserWhenTheLoginIsLeft) {
   int fido_frames = 0;
   for (const ScreenImage& f : r.frames) fido_frames += f.Contains("Node Numbers") ? 1 : 0;
   EXPECT_EQ(fido_frames, 1);  // only after the successful change
+}
+
+// A saved configuration whose UucpServerPath is uucp/ here, holding an
+// unsorted TWUUCP_1.DAT and its sort request UVIP_1.NOW.
+class RequestSessionTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    uucp_ = dir() + "uucp/";
+    ASSERT_EQ(MakeDirectory(uucp_), 0);
+    TConfig cfg;
+    SetConfigDefaults(cfg);
+    cfg.UucpServerPath = uucp_;
+    ConfigStatus status = 0;
+    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    TUucpUser b, a;
+    b.user_name = "Bea";
+    a.user_name = "Abe";
+    WriteFileAtomic(uucp_ + "TWUUCP_1.DAT", EncodedFile<TUucpUser>(std::vector{b, a}));
+    WriteFileAtomic(uucp_ + "UVIP_1.NOW", "");
+  }
+  std::string uucp_;
+};
+
+TEST_F(RequestSessionTest, RequestsRunAtTheStart) {
+  EXPECT_EQ(Run("{ESC}").exit_code, 0);
+  std::vector<TUucpUser> users = ReadAllRecords<TUucpUser>(uucp_ + "TWUUCP_1.DAT");
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[0].user_name, "Abe");
+  EXPECT_TRUE(FileExists(uucp_ + "TWUUCP_1.NDX"));
+  EXPECT_FALSE(FileExists(uucp_ + "UVIP_1.NOW"));
+}
+
+TEST_F(RequestSessionTest, AFailedPassIsShownUntilEscAndItsRequestKept) {
+  ScopedRecordReadFault fault([](const std::string& host, uint64_t, size_t) {
+    return host.find("TWUUCP_1.DAT") != std::string::npos;
+  });
+  SetupSessionResult r = Run("{ESC}{ESC}");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.frames.empty());
+  EXPECT_TRUE(r.frames[0].Contains("TWUUCP_1.DAT: a record cannot be read (read error)"))
+      << r.frames[0].Dump();
+  EXPECT_TRUE(r.frames[0].Contains("UVIP_1.NOW is kept for the next start"));
+  EXPECT_TRUE(r.frames[0].Contains("Press ESC"));
+  EXPECT_TRUE(FileExists(uucp_ + "UVIP_1.NOW"));
 }
 
 TEST_F(SessionTest, InstallReachesTheNotAvailableBox) {
