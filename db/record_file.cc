@@ -88,6 +88,12 @@ void RecordFile::Write(size_t n, const uint8_t* buf) {
   file_.WriteAt(uint64_t(n) * record_size_, buf, record_size_);
 }
 
+void RecordFile::WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t length) {
+  if (n >= count() || offset + length > record_size_)
+    throw std::out_of_range("part of record " + std::to_string(n) + " past its end");
+  file_.WriteAt(uint64_t(n) * record_size_ + offset, bytes, length);
+}
+
 size_t RecordFile::Append(const uint8_t* buf) {
   uint64_t size = byte_size();
   size_t n = size_t(size / record_size_);
