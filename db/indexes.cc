@@ -156,11 +156,6 @@ void AddAreaWriters(std::vector<std::unique_ptr<Writer>>& writers, const std::st
       }));
 }
 
-std::string IoReason(const DosError& e) {
-  if (e.code() == 30 || e.code() == 100) return "a record cannot be read (read error)";
-  return "an index file cannot be written (" + FileErrorText(e.code()) + ")";
-}
-
 }  // namespace
 
 IndexBuilder::IndexBuilder(const DatabaseSpec& db, const TConfig& cfg, std::string_view name) {
@@ -233,7 +228,8 @@ PassResult BuildIndexes(const DatabaseSpec& db, const TConfig& cfg, std::string_
     indexes.Commit();
   } catch (const DosError& e) {
     result.ok = false;
-    result.reason = ReasonName(path) + ": " + IoReason(e) + "; the old index files were kept";
+    result.reason = ReasonName(path) + ": " + IoErrorReason(e, "an index file") +
+                    "; the old index files were kept";
   }
   return result;
 }

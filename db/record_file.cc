@@ -24,6 +24,11 @@ void CheckReadFault(const File& f, uint64_t offset, size_t length) {
 
 }  // namespace
 
+std::string IoErrorReason(const DosError& e, std::string_view what) {
+  if (e.code() == kReadFaultCode || e.code() == 100) return "a record cannot be read (read error)";
+  return std::string(what) + " cannot be written (" + FileErrorText(e.code()) + ")";
+}
+
 ScopedRecordReadFault::ScopedRecordReadFault(RecordReadFault fault) {
   ReadFault() = std::move(fault);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "db/rewrite.h"
+#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -163,6 +164,11 @@ template <class R>
   f->Append(record);
   return true;
 }
+
+// The reason of an I/O error of a pass over a record file, as one line:
+// "a record cannot be read (read error)" for a read error, otherwise
+// `what` + " cannot be written (" + the DOS error text + ")".
+std::string IoErrorReason(const DosError& e, std::string_view what);
 
 // A test seam standing for a failing disk: while set, a read of a record
 // file whose byte range [offset, offset + length) makes `fault` return true

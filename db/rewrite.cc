@@ -41,7 +41,6 @@ class Bucket {
     out.WriteAt(uint64_t(next_slot_) * record_size_, buf_.data(), buf_.size());
     next_slot_ += buf_.size() / record_size_;
     buf_.clear();
-    buf_.shrink_to_fit();
   }
 
  private:
@@ -50,11 +49,6 @@ class Bucket {
   size_t capacity_;
   std::vector<uint8_t> buf_;
 };
-
-std::string IoReason(const DosError& e) {
-  if (e.code() == 30 || e.code() == 100) return "a record cannot be read (read error)";
-  return "the new file cannot be written (" + FileErrorText(e.code()) + ")";
-}
 
 // Asks the processor for a record that is needed soon: gathering in a new
 // order reads memory at random, and waiting for each record would cost
@@ -203,7 +197,8 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
     for (size_t k = 0; k < len; ++k) slot_of[target[first + k]] = uint32_t(k);
     Gather g(dst, at, first, o);
     for (size_t t = 0; t < len; ++t) {
-      if (t + kPrefetchAhead < len) Prefetch(buf.data() + size_t(slot_of[t + kPrefetchAhead]) * rs, rs);
+      if (t + kPrefetchAhead < len)
+        Prefetch(buf.data() + size_t(slot_of[t + kPrefetchAhead]) * rs, rs);
       g.Add(buf.data() + size_t(slot_of[t]) * rs);
     }
     g.Flush();
@@ -241,7 +236,7 @@ RewriteResult RewriteRecords(std::string_view path, std::span<const uint32_t> or
     result.reason = a.reason + "; it was left as it was";
   } catch (const DosError& e) {
     result.ok = false;
-    result.reason = IoReason(e) + "; the file was left as it was";
+    result.reason = IoErrorReason(e, "the new file") + "; the file was left as it was";
   } catch (const std::bad_alloc&) {
     result.ok = false;
     result.reason = "not enough memory; the file was left as it was";

@@ -184,9 +184,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
         fail(r.reason);
     }
   } catch (const DosError& e) {
-    bool read = e.code() == 30 || e.code() == 100;
-    fail(read ? "a record cannot be read (read error); the file was left as it was"
-              : "cannot be sorted (" + FileErrorText(e.code()) + "); the file was left as it was");
+    fail(IoErrorReason(e, "the sorted file") + "; the file was left as it was");
   } catch (const std::bad_alloc&) {
     fail("not enough memory to sort it; the file was left as it was");
   }

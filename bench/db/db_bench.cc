@@ -325,7 +325,8 @@ int main(int argc, char** argv) {
   const size_t areas = 10000;
   std::string folders = dir + "FOLDERS.TW";
   tw::WriteFileAtomic(folders, AreaDatabase(areas, 20240602));
-  std::vector<std::string> area_indexes = tw::IndexPaths(tw::Database(tw::DatabaseId::kFolders), cfg);
+  std::vector<std::string> area_indexes =
+      tw::IndexPaths(tw::Database(tw::DatabaseId::kFolders), cfg);
   auto drop_indexes = [&] {
     for (const std::string& p : area_indexes) tw::RemoveFile(p);
   };
