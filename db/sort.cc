@@ -148,7 +148,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
   };
 
   // The records in their new order, with the indexes built on the way.
-  bool rewritten = false;
+  bool in_order = false;  // the file holds its records in the new order
   std::optional<IndexBuilder> indexes;
   try {
     int code = 0;
@@ -179,7 +179,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
       if (indexes) o.visit_new = [&](size_t n, const uint8_t* record) { indexes->Add(n, record); };
       RewriteResult r = RewriteRecords(path, *order, o);
       if (r.ok)
-        rewritten = true;
+        in_order = true;
       else
         fail(r.reason);
     }
@@ -191,7 +191,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
   if (!db.indexed()) return result;
 
   Tell(progress, db.index_text);
-  if (rewritten) {
+  if (in_order) {
     try {
       if (indexes) {
         indexes->Commit();
