@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -222,6 +223,11 @@ uint64_t File::Size() const {
   return uint64_t(st.st_size);
 }
 
+bool File::IsRegularFile() const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void File::Truncate(uint64_t size) {
   if (::ftruncate(fd_, off_t(size)) != 0) Fail(__func__, __LINE__, errno, true, host_path_);
 }
@@ -400,6 +406,82 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     ::unlink(tmp.c_str());
     Fail(__func__, __LINE__, err, true, host);
   }
+}
+
+FileReplacement FileReplacement::Begin(std::string_view path) {
+  std::string target = HostPath(path);
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+    if (!ec) target = resolved.string();
+  }
+  size_t slash = target.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  struct stat st;
+  mode_t mode = 0666 & ~CurrentUmask();
+  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+
+  std::random_device seed;
+  std::mt19937 rng(seed());
+  constexpr int kTries = 100;
+  int err = EEXIST;
+  for (int i = 0; i < kTries; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X.$$$", unsigned(rng()));
+    std::string temp = dir + name;
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      err = errno;
+      if (err == EEXIST) continue;
+      break;
+    }
+    ::fchmod(fd, mode);
+    return FileReplacement(File::FromDescriptor(fd, temp), temp, target);
+  }
+  Fail(__func__, __LINE__, err, true, dir + "*.$$$");
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : file_(std::move(other.file_)),
+      temp_(std::move(other.temp_)),
+      target_(std::move(other.target_)) {
+  other.temp_.clear();
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    file_ = std::move(other.file_);
+    temp_ = std::move(other.temp_);
+    target_ = std::move(other.target_);
+    other.temp_.clear();
+  }
+  return *this;
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+void FileReplacement::Commit() {
+  try {
+    file_.Sync();
+    file_.Close();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    int err = errno;
+    Abandon();
+    Fail(__func__, __LINE__, err, true, target_);
+  }
+  temp_.clear();
+}
+
+void FileReplacement::Abandon() {
+  if (temp_.empty()) return;
+  file_ = File();  // closes the descriptor
+  ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 int AppendToFile(std::string_view path, std::string_view bytes) {

@@ -8,44 +8,11 @@
 #include "core/dates.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "db/record_file.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 
 namespace tw {
-
-void TCostRecord::Encode(uint8_t* dst) const {
-  EncodeString(dst + 0, 35, user_name);
-  EncodeString(dst + 36, 40, address);
-  EncodeString(dst + 77, 80, internet_address);
-  EncodeFixed32(dst + 158, uint32_t(bytes));
-  EncodeFixed16(dst + 162, day);
-  EncodeFixed16(dst + 164, month);
-  EncodeFixed16(dst + 166, year);
-  EncodeFixed16(dst + 168, uint16_t(hour));
-  EncodeFixed16(dst + 170, uint16_t(minute));
-  EncodeFixed16(dst + 172, uint16_t(second));
-  dst[174] = reserved;
-  EncodeBool(dst + 175, from_internet);
-  EncodeBool(dst + 176, processed);
-}
-
-TCostRecord TCostRecord::Decode(const uint8_t* src) {
-  TCostRecord r;
-  r.user_name = DecodeString(src + 0, 35);
-  r.address = DecodeString(src + 36, 40);
-  r.internet_address = DecodeString(src + 77, 80);
-  r.bytes = DecodeInt32(src + 158);
-  r.day = DecodeFixed16(src + 162);
-  r.month = DecodeFixed16(src + 164);
-  r.year = DecodeFixed16(src + 166);
-  r.hour = DecodeInt16(src + 168);
-  r.minute = DecodeInt16(src + 170);
-  r.second = DecodeInt16(src + 172);
-  r.reserved = src[174];
-  r.from_internet = DecodeBool(src + 175);
-  r.processed = DecodeBool(src + 176);
-  return r;
-}
 
 int32_t CostDayNumber(int day, int month, int year) { return year * 372 + month * 31 + day; }
 
@@ -81,15 +48,6 @@ std::string LogPath(const TConfig& config, std::string_view name) {
   return AddBackslash(config.UucpServerPath) + SetFileName(name, config.UucpNodelistId);
 }
 
-// Reads the whole record at `index`; nothing when the log ends before it
-// (also for a record the engine is still writing).
-std::optional<TCostRecord> ReadRecord(File& log, uint64_t index) {
-  uint8_t buf[TCostRecord::kEncodedLength];
-  size_t n = log.ReadAt(index * TCostRecord::kEncodedLength, buf, sizeof buf);
-  if (n < sizeof buf) return std::nullopt;
-  return TCostRecord::Decode(buf);
-}
-
 std::string WindowLine(int days_from, int days_to) {
   return "- Logging mail from the last " + std::to_string(days_from) + " days, excluding the last " +
          std::to_string(days_to) + " days.";
@@ -118,8 +76,8 @@ TCostEntry* FindEntry(CostList* list, std::string_view name) {
 void WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
                       std::string_view directory) {
   bool mark = options.mark && !options.summary;
-  std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"),
-                                          mark ? OpenMode::kReadWrite : OpenMode::kRead);
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"),
+                                             mark ? RecordAccess::kUpdate : RecordAccess::kRead);
   // In all-users mode the list may start empty (no UUCP user of the address
   // in the database): the users of the log then come in as they appear.
   const bool takes_records =
@@ -127,7 +85,7 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
   if (log && takes_records) {
     int32_t today = TodayNumber();
     for (uint64_t index = 0;; ++index) {
-      std::optional<TCostRecord> r = ReadRecord(*log, index);
+      std::optional<TCostRecord> r = log->Read(index);
       if (!r) break;
       if (!options.to_address.empty() && r->address != options.to_address) continue;
       if (!RecordInside(*r, today, options.days_from, options.days_to)) continue;
@@ -173,12 +131,13 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
       report.Close();
       if (mark) {
         // Only the one byte: the engine may be appending to the log.
+        static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
         uint8_t one = 1;
-        log->WriteAt(index * TCostRecord::kEncodedLength + TCostRecord::kProcessedOffset, &one, 1);
+        log->file().WritePart(index, processed, &one, 1);
       }
     }
   }
-  if (log) log->Close();
+  if (log) log->file().Close();
 
   for (size_t i = 0; i < list->size(); ++i) {
     std::string name = CostReportName(directory, i + 1);
@@ -204,7 +163,7 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
 std::string WriteLinkReport(const TConfig& config, std::string_view link, int days_from,
                             int days_to, std::string_view directory) {
   std::string upper = Cut(UpperText(link), kLinkNameCapacity);
-  std::optional<File> log = File::TryOpen(LogPath(config, "UUCOST_.DAT"), OpenMode::kRead);
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "UUCOST_.DAT"));
   if (!log) return {};
   std::string name = UniqueFileName(0, ".$$$", directory);
   std::optional<File> report = File::TryOpen(name, OpenMode::kCreate);
@@ -223,7 +182,7 @@ std::string WriteLinkReport(const TConfig& config, std::string_view link, int da
   int32_t today = TodayNumber();
   int32_t total = 0;
   for (uint64_t index = 0;; ++index) {
-    std::optional<TCostRecord> r = ReadRecord(*log, index);
+    std::optional<TCostRecord> r = log->Read(index);
     if (!r) break;
     if (r->address != upper || !RecordInside(*r, today, days_from, days_to)) continue;
     text.clear();
@@ -236,7 +195,7 @@ std::string WriteLinkReport(const TConfig& config, std::string_view link, int da
   AddLine(&text, "Total amount of bytes processed: " + std::to_string(total));
   report->Write(text);
   report->Close();
-  log->Close();
+  log->file().Close();
   return name;
 }
 

@@ -376,7 +376,7 @@ void RealInput(int x, int y, double& value, int colour, int background, bool bli
   RestoreWindowState(saved);
 }
 
-bool FlagSelectable(const std::string& name) { return !name.empty() && name != " - "; }
+bool FlagSelectable(std::string_view name) { return !name.empty() && name != " - "; }
 
 void DrawFlagGrid(int row, std::string_view caption, const FlagNames& names, uint16_t value,
                   int cursor, int colour, int background) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/layout.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
@@ -104,9 +105,9 @@ void RealInput(int x, int y, double& value, int colour, int background, bool bli
 // is not a number.
 std::optional<double> ParseRealText(std::string_view text);
 
-// Names of the 16 bits of a flag word; empty or " - " cannot be chosen.
-using FlagNames = std::array<std::string, 16>;
-bool FlagSelectable(const std::string& name);
+// Names of the 16 bits of a flag word (FlagNames, as the record layouts
+// give them); empty or " - " cannot be chosen.
+bool FlagSelectable(std::string_view name);
 
 // The flag grid from `row` to row + 3; `cursor` (1 to 16, 0 none) blinks.
 void DrawFlagGrid(int row, std::string_view caption, const FlagNames& names, uint16_t value,

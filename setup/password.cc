@@ -1,4 +1,4 @@
-#include "setup/records/system_user.h"
+#include "setup/password.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "core/coding.h"
-#include "platform/file.h"
+#include "db/record_file.h"
+
 
 namespace tw {
 namespace {
@@ -82,50 +82,6 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const std::array<std::string_view, 16> kSystemUserFlagNames = {
-    "HLD", "DIR", "CSH", "KIL", "SUP", "", "", "", "", "", "", "", "", "", "", ""};
-
-void TSystemUser::EncodeTo(uint8_t* dst) const {
-  EncodeString(dst + 0, 35, UserName);
-  EncodeString(dst + 36, 16, Password);
-  EncodeFixed16(dst + 53, Security);
-  EncodeFixed16(dst + 55, Flags);
-}
-
-void TSystemUser::DecodeFrom(const uint8_t* src) {
-  UserName = DecodeString(src + 0, 35);
-  Password = DecodeString(src + 36, 16);
-  Security = DecodeFixed16(src + 53);
-  Flags = DecodeFixed16(src + 55);
-}
-
-std::vector<TSystemUser> ReadSystemUsers(std::string_view path) {
-  std::vector<TSystemUser> users;
-  std::optional<File> f = File::TryOpen(path, OpenMode::kRead);
-  if (!f) return users;
-  uint8_t buf[TSystemUser::kEncodedLength];
-  while (f->Read(buf, sizeof buf) == sizeof buf) {
-    TSystemUser u;
-    u.DecodeFrom(buf);
-    users.push_back(std::move(u));
-  }
-  OPENSSL_cleanse(buf, sizeof buf);
-  return users;
-}
-
-bool WriteSystemUser(std::string_view path, size_t index, const TSystemUser& user) {
-  std::optional<File> f = File::TryOpen(path, OpenMode::kReadWrite);
-  if (!f) return false;
-  TSystemUser sealed = user;
-  SealPassword(sealed);
-  uint8_t buf[TSystemUser::kEncodedLength];
-  sealed.EncodeTo(buf);
-  f->WriteAt(uint64_t(index) * TSystemUser::kEncodedLength, buf, sizeof buf);
-  f->Close();
-  WipeText(sealed.Password);
-  return true;
-}
-
 std::string HashPassword(std::string_view clear) {
   std::string key = PasswordKey(clear);
   if (key.empty()) return {};
@@ -165,15 +121,41 @@ bool CheckPassword(std::string_view stored, std::string_view typed) {
 }
 
 void SealPassword(TSystemUser& user) {
-  if (user.Password.empty() || IsPasswordHash(user.Password)) return;
-  std::string hashed = HashPassword(user.Password);
-  WipeText(user.Password);
-  user.Password = hashed;
+  if (user.password.empty() || IsPasswordHash(user.password)) return;
+  std::string hashed = HashPassword(user.password);
+  WipeText(user.password);
+  user.password = hashed;
 }
 
 void WipeText(std::string& text) {
   if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
   text.clear();
+}
+
+void WipeUser(TSystemUser& user) {
+  WipeText(user.password);
+  OPENSSL_cleanse(user.raw.data(), user.raw.size());
+}
+
+std::vector<TSystemUser> ReadSystemUsers(std::string_view path) {
+  std::vector<TSystemUser> users;
+  std::optional<RecordFile> f = RecordFile::Open(path, TSystemUser::kSize);
+  if (!f) return users;
+  uint8_t buf[TSystemUser::kSize];
+  for (size_t n = 0; f->Read(n, buf); ++n) users.push_back(TSystemUser::Decode(buf));
+  OPENSSL_cleanse(buf, sizeof buf);
+  return users;
+}
+
+bool WriteSystemUser(std::string_view path, size_t n, const TSystemUser& user) {
+  std::optional<RecordFileOf<TSystemUser>> f =
+      RecordFileOf<TSystemUser>::Open(path, RecordAccess::kUpdate);
+  if (!f) return false;
+  TSystemUser sealed = user;
+  SealPassword(sealed);
+  f->Write(n, sealed);
+  WipeUser(sealed);
+  return true;
 }
 
 }  // namespace tw

@@ -4,20 +4,18 @@
 // user list .UTC (TTicAreaUser) and the texts .ECH, .BAN and .BAT.
 //
 // Each table is a plain sequence of fixed-size records without a header,
-// shared byte for byte with the gateway engine. Every record has an explicit
-// little-endian encoder and decoder and its size in kEncodedLength; string
-// fields hold at most their capacity, and a longer text is cut on encoding.
+// shared byte for byte with the gateway engine; every layout is a field
+// table (core/layout.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/address.h"
-#include "platform/file.h"
+#include "core/layout.h"
 
 namespace tw {
 
@@ -30,9 +28,17 @@ inline constexpr const char* kFileFixSubdirectory = "FILEFIX";
 
 inline constexpr size_t kTicGroupCount = 26;  // groups "A" to "Z"
 
+// The flag names of the tables.
+extern const FlagNames kTicAreaFlags1Names;
+extern const FlagNames kTicAreaFlags2Names;
+extern const FlagNames kTicAreaNodeFlagNames;
+extern const FlagNames kTicAreaUserFlagNames;
+extern const FlagNames kTicNodeFlagNames;
+extern const FlagNames kFileFixFlagNames;
+
 // A TIC area (TICAREAS.DAT).
 struct TTicArea {
-  static constexpr size_t kEncodedLength = 482;
+  static constexpr size_t kSize = 482;
 
   // Flags 1.
   static constexpr uint16_t kHld = 0x0001, kDir = 0x0002, kCsh = 0x0004, kKil = 0x0008,
@@ -59,6 +65,9 @@ struct TTicArea {
 
   bool is_magic() const { return (flags1 & kMag) != 0; }
 
+  RawBytes<kSize> raw;
+
+  static const RecordLayout& Layout();
   void Encode(uint8_t* dst) const;
   static TTicArea Decode(const uint8_t* src);
   bool operator==(const TTicArea&) const = default;
@@ -66,7 +75,7 @@ struct TTicArea {
 
 // A system linked to an area (the area's .NTC file).
 struct TTicAreaNode {
-  static constexpr size_t kEncodedLength = 45;
+  static constexpr size_t kSize = 45;
   static constexpr uint16_t kHld = 0x0001, kDir = 0x0002, kCsh = 0x0004, kKil = 0x0008,
                             kSnd = 0x0010, kRcv = 0x0020, kAct = 0x0040;
   static constexpr uint16_t kDefaultFlags = 0x005A;
@@ -75,6 +84,9 @@ struct TTicAreaNode {
   uint16_t flags = kDefaultFlags;
   uint16_t reserved = 0;  // written 0 by the editor
 
+  RawBytes<kSize> raw;
+
+  static const RecordLayout& Layout();
   void Encode(uint8_t* dst) const;
   static TTicAreaNode Decode(const uint8_t* src);
   bool operator==(const TTicAreaNode&) const = default;
@@ -82,7 +94,7 @@ struct TTicAreaNode {
 
 // A user who gets the area's reports or file attaches (the area's .UTC file).
 struct TTicAreaUser {
-  static constexpr size_t kEncodedLength = 81;
+  static constexpr size_t kSize = 81;
   static constexpr uint16_t kHld = 0x0001, kDir = 0x0002, kCsh = 0x0004, kKil = 0x0008,
                             kRcv = 0x0020, kAct = 0x0040, kBnk = 0x0080, kAtt = 0x0100;
   static constexpr uint16_t kDefaultFlags = 0x005A;
@@ -92,6 +104,9 @@ struct TTicAreaUser {
   uint16_t flags = kDefaultFlags;
   uint16_t reserved = 0;
 
+  RawBytes<kSize> raw;
+
+  static const RecordLayout& Layout();
   void Encode(uint8_t* dst) const;
   static TTicAreaUser Decode(const uint8_t* src);
   bool operator==(const TTicAreaUser&) const = default;
@@ -99,7 +114,7 @@ struct TTicAreaUser {
 
 // A system that exchanges TIC files with this one (TICNODE.DAT).
 struct TTicNode {
-  static constexpr size_t kEncodedLength = 125;
+  static constexpr size_t kSize = 125;
   // Netmail attributes of mail to the node (bits 0 to 3), then its rights
   // and functions.
   static constexpr uint16_t kHld = 0x0001, kDir = 0x0002, kCsh = 0x0004, kKil = 0x0008,
@@ -125,6 +140,9 @@ struct TTicNode {
     return letter >= 'A' && letter <= 'Z' && groups[size_t(letter - 'A')];
   }
 
+  RawBytes<kSize> raw;
+
+  static const RecordLayout& Layout();
   void Encode(uint8_t* dst) const;
   static TTicNode Decode(const uint8_t* src);
   bool operator==(const TTicNode&) const = default;
@@ -132,7 +150,7 @@ struct TTicNode {
 
 // An external file list searched by FileFix (FILEFIX.DAT).
 struct TFileFixEntry {
-  static constexpr size_t kEncodedLength = 104;
+  static constexpr size_t kSize = 104;
   static constexpr uint16_t kHld = 0x0001, kDir = 0x0002, kCsh = 0x0004, kKil = 0x0008,
                             kRqt = 0x0010;
 
@@ -141,6 +159,9 @@ struct TFileFixEntry {
   std::string description;  // string[80]
   uint16_t flags = 0;
 
+  RawBytes<kSize> raw;
+
+  static const RecordLayout& Layout();
   void Encode(uint8_t* dst) const;
   static TFileFixEntry Decode(const uint8_t* src);
   bool operator==(const TFileFixEntry&) const = default;
@@ -164,32 +185,5 @@ std::string TicAreaFilePath(std::string_view tic_directory, std::string_view are
                             TicAreaFile kind);
 // `tic_directory` + the plain name of one of the tables.
 std::string TicTablePath(std::string_view tic_directory, std::string_view file_name);
-
-// Reads one table record by record (record n at byte n times the record
-// size). A missing or unreadable file is an empty table; a short record at
-// the end is not a record. Read errors while reading throw DosError.
-template <class Record>
-class TicRecordReader {
- public:
-  explicit TicRecordReader(std::string_view path)
-      : file_(File::TryOpen(path, OpenMode::kRead)) {
-    if (file_) count_ = size_t(file_->Size() / Record::kEncodedLength);
-  }
-  bool is_open() const { return file_.has_value(); }
-  size_t count() const { return count_; }
-  // Record n, or nothing past the end.
-  std::optional<Record> Read(size_t n) {
-    if (!file_ || n >= count_) return std::nullopt;
-    std::array<uint8_t, Record::kEncodedLength> buf;
-    if (file_->ReadAt(uint64_t(n) * Record::kEncodedLength, buf.data(), buf.size()) !=
-        buf.size())
-      return std::nullopt;  // the file shrank meanwhile
-    return Record::Decode(buf.data());
-  }
-
- private:
-  std::optional<File> file_;
-  size_t count_ = 0;
-};
 
 }  // namespace tw
