@@ -525,6 +525,14 @@ int Cluster::ItemAt(Point p) const {
   return -1;
 }
 
+void Cluster::SetSelected(int item) {
+  if (item < 0 || item >= int(strings_.size())) return;
+  sel_ = item;
+  Point at = PlaceOf(item);
+  SetCursor(at.x + 2, at.y);
+  DrawView();
+}
+
 void Cluster::MoveTo(int item) {
   if (item < 0 || item >= int(strings_.size())) return;
   sel_ = item;

@@ -152,6 +152,8 @@ class Cluster : public View {
   // The marker frame (" [ ] ") and the mark character.
   virtual std::string_view Icon() const = 0;
   virtual uint8_t MarkChar() const = 0;
+  // Moves the selection to an item without pressing it.
+  void SetSelected(int item);
   uint32_t value_ = 0;
 
  private:
@@ -181,6 +183,11 @@ class RadioButtons : public Cluster {
   bool Mark(int item) const override { return value_ == uint32_t(item); }
   void Press(int item) override { SetValue(uint32_t(item)); }
   void MovedTo(int item) override { SetValue(uint32_t(item)); }
+  // The selection follows the value.
+  void SetData(DataReader& d) override {
+    Cluster::SetData(d);
+    SetSelected(int(value_));
+  }
 
  protected:
   std::string_view Icon() const override { return " ( ) "; }

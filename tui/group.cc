@@ -71,6 +71,7 @@ std::unique_ptr<View> Group::Remove(View* v) {
     if (v->GetState(sfShadow)) r = Rect(r.a, r.b + Point{2, 1});
     DrawRect(r);
   }
+  if (previous_ == v) previous_ = nullptr;
   std::unique_ptr<View> out = std::move(children_[size_t(i)]);
   children_.erase(children_.begin() + i);
   out->owner_ = nullptr;
@@ -116,6 +117,7 @@ void Group::ResetCurrent() {
 void Group::SetCurrent(View* v, SelectMode mode) {
   if (current_ == v) return;
   View* old = current_;
+  previous_ = old;
   if (old) {
     if (old->GetState(sfFocused)) old->SetState(sfFocused, false);
     if (mode != SelectMode::kEnter) old->SetState(sfSelected, false);
@@ -172,7 +174,9 @@ Command Group::ExecView(View* v) {
   if (v->owner() != this) return cmCancel;
   Application* a = app();
   uint16_t saved_options = v->options;
-  View* saved_current = current_;
+  // A view just inserted may have taken the focus already: the one to give
+  // it back to is the one before.
+  View* saved_current = current_ == v ? previous_ : current_;
   View* saved_modal = a ? a->modal() : nullptr;
   CommandSet saved_commands = CurrentCommands();
   v->options &= uint16_t(~ofSelectable);

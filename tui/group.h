@@ -97,6 +97,7 @@ class Group : public View {
 
   std::vector<std::unique_ptr<View>> children_;
   View* current_ = nullptr;
+  View* previous_ = nullptr;  // the current view before the last change
   Phase phase_ = Phase::kFocused;
   Command end_state_ = 0;
 };

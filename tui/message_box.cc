@@ -69,7 +69,6 @@ Command MessageBoxRect(const Rect& r, std::string_view text, uint16_t options) {
     x += 12;
     d->Add(std::move(b));
   }
-  d->SelectNext(false);
   return a->ExecuteDialog(std::move(d));
 }
 

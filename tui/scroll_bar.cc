@@ -13,6 +13,7 @@ constexpr uint8_t kUp = 0x1E, kDown = 0x1F, kLeft = 0x11, kRight = 0x10, kPage =
 }  // namespace
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
+  options |= ofFirstClick;  // a press on a selectable bar acts at once
   grow_mode = vertical() ? uint8_t(gfGrowLoX | gfGrowHiX | gfGrowHiY)
                          : uint8_t(gfGrowLoY | gfGrowHiX | gfGrowHiY);
 }
