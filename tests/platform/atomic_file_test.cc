@@ -55,6 +55,21 @@ TEST(AtomicFileTest, AnOlderBackupIsReplacedAndANewFileHasNone) {
   EXPECT_EQ(*ReadWholeFile(fresh), "x");
 }
 
+TEST(AtomicFileTest, ABackupNameThatIsTheTargetItselfKeepsNoBackup) {
+  TempDirectory dir("twatomic");
+  std::string cwd = CurrentHostDirectory();
+  ASSERT_EQ(ChangeDirectory(dir.path()), 0);
+  std::string target = dir.path() + "OLD.bak";
+  WriteFileAtomic(target, "keep me");
+  auto f = AtomicFile::Create(target);
+  ASSERT_EQ(f->Write("new"), 0);
+  // The DOS name of the backup finds the same file (its case is matched).
+  int code = f->Commit("OLD.BAK");
+  ChangeDirectory(cwd);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(*ReadWholeFile(target), "new");
+}
+
 TEST(AtomicFileTest, ThroughALinkTheFileItNamesIsReplaced) {
   TempDirectory dir("twatomic");
   std::string real = dir.path() + "real.txt", link = dir.path() + "link.txt";
