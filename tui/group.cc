@@ -213,17 +213,19 @@ void Group::HandleEvent(Event& e) {
       if (v->options & ofPreProcess) pre.push_back(v);
       if (v->options & ofPostProcess) post.push_back(v);
     }
+    // Views that pre- or post-process see the event also when they are
+    // the current one (a focused button still takes its hot letter).
     phase_ = Phase::kPreProcess;
     for (View* v : pre) {
       if (e.what == evNothing) break;
-      if (v != current_) HandleChild(v, e);
+      HandleChild(v, e);
     }
     phase_ = Phase::kFocused;
     if (e.what != evNothing) HandleChild(current_, e);
     phase_ = Phase::kPostProcess;
     for (View* v : post) {
       if (e.what == evNothing) break;
-      if (v != current_) HandleChild(v, e);
+      HandleChild(v, e);
     }
     phase_ = Phase::kFocused;
   } else if (e.what & evPositional) {
