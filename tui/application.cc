@@ -321,6 +321,13 @@ void Application::SetPalette(std::string p) {
   RedrawAll();
 }
 
+bool Application::ReadPalette(Stream& s) {
+  std::string p = s.ReadString(kAppPaletteSize);
+  if (!s.ok()) return false;
+  if (!p.empty()) SetPalette(std::move(p));
+  return true;
+}
+
 void Application::HandleEvent(Event& e) {
   if (e.what == evKeyDown) {
     char c = AltKeyChar(e.key.code);

@@ -96,6 +96,11 @@ class Application : public Group {
   const std::string& palette() const { return palette_; }
   // A new application palette (cut to its size); redraws the screen.
   void SetPalette(std::string p);
+  // The palette in a stream as a string with a length prefix. Reading a
+  // string longer than the palette is a read error (kBadData) and changes
+  // nothing; a good one becomes the palette.
+  void WritePalette(Stream& s) const { s.WriteString(palette_); }
+  bool ReadPalette(Stream& s);
 
   // Marks a part of the screen (screen coordinates) for repainting.
   void Invalidate(const Rect& global);

@@ -125,7 +125,7 @@ class InputLine : public View {
 class Cluster : public View {
  public:
   Cluster(const Rect& bounds, std::vector<std::string> items);
-  explicit Cluster(StreamTag t) : View(t) {}
+  explicit Cluster(StreamTag t) : View(t) { SetCursor(2, 0); }
 
   uint32_t value() const { return value_; }
   void SetValue(uint32_t v);

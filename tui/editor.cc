@@ -743,6 +743,12 @@ void Editor::Write(Stream& s) const {
 }
 
 void Editor::Read(Stream& s) {
+  ReadState(s);
+  // The text is not kept: the places are clamped to what is there.
+  Changed();
+}
+
+void Editor::ReadState(Stream& s) {
   View::Read(s);
   s.ReadPeer(&h_bar_);
   s.ReadPeer(&v_bar_);
@@ -758,8 +764,6 @@ void Editor::Read(Stream& s) {
   delta_.x = std::max(0, s.ReadInt32());
   delta_.y = std::max(0, s.ReadInt32());
   anchor_ = cur_ == sel_start_ ? sel_end_ : sel_start_;
-  // The text is not kept: the places are clamped to what is there.
-  Changed();
 }
 
 // -------------------------------------------------------------- FileEditor
@@ -901,7 +905,7 @@ void FileEditor::Write(Stream& s) const {
 
 void FileEditor::Read(Stream& s) {
   // The places read first are put back once the file is loaded again.
-  Editor::Read(s);
+  ReadState(s);
   size_t a = sel_start(), b = sel_end(), c = cursor();
   Point d = delta();
   file_name_ = s.ReadString(4096);

@@ -178,6 +178,8 @@ class Editor : public View {
   void AccountMemory();
   // After any change: places clamped, scroll bars, indicator, commands.
   void Changed();
+  // Reads what Write wrote, without clamping the places to the text.
+  void ReadState(Stream& s);
   std::string line_end_ = "\r\n";
 
  private:

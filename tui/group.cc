@@ -18,7 +18,10 @@ Group::Group(const Rect& bounds) : View(bounds) {
   event_mask = 0xFFFF;
 }
 
-Group::Group(StreamTag t) : View(t) {}
+Group::Group(StreamTag t) : View(t) {
+  options |= ofSelectable;
+  event_mask = 0xFFFF;
+}
 
 Group::~Group() {
   current_ = nullptr;
@@ -309,7 +312,6 @@ void Group::Write(Stream& s) const {
 
 void Group::Read(Stream& s) {
   View::Read(s);
-  event_mask = 0xFFFF;
   if (!s.BeginGroupRead()) return;
   size_t n = s.Read16();
   if (n > Stream::kMaxChildren) {

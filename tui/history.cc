@@ -77,6 +77,27 @@ HistoryList& Histories() {
   return list;
 }
 
+void WriteHistory(Stream& s, const HistoryList& h) {
+  s.Write16(uint16_t(h.block().size()));
+  s.WriteBytes(h.block().data(), h.block().size());
+}
+
+bool ReadHistory(Stream& s, HistoryList& h) {
+  size_t n = s.Read16();
+  if (!s.ok()) return false;
+  if (n > h.capacity()) {
+    s.SetError(StreamStatus::kBadData);
+    return false;
+  }
+  std::string block(n, '\0');
+  if (!s.ReadBytes(block.data(), n)) return false;
+  if (!h.LoadBlock(block)) {
+    s.SetError(StreamStatus::kBadData);
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- History
 
 History::History(const Rect& bounds, InputLine* link, uint8_t history_id)

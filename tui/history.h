@@ -10,6 +10,7 @@
 
 #include "tui/controls.h"
 #include "tui/list_viewer.h"
+#include "tui/stream.h"
 #include "tui/window.h"
 
 namespace tw::tui {
@@ -42,6 +43,12 @@ class HistoryList {
 
 // The program's history buffer.
 HistoryList& Histories();
+
+// A history buffer in a stream: a 16-bit byte count and the bytes. A count
+// beyond the buffer's capacity, or records that do not fit, are a read
+// error (kBadData) and leave the buffer as it was.
+void WriteHistory(Stream& s, const HistoryList& h);
+bool ReadHistory(Stream& s, HistoryList& h);
 
 // The icon after an input line; Down in the line or a click opens the list.
 class History : public View {

@@ -218,4 +218,17 @@ class TypeRegistry {
   std::unordered_map<std::type_index, uint16_t> by_type_;
 };
 
+// Registers the layer's own views (identifiers 1 to 99; once is enough,
+// again does nothing). Programs take identifiers from 1000 on.
+void RegisterTuiTypes();
+
+// The identifiers of the layer's views.
+namespace stream_id {
+inline constexpr uint16_t kView = 1, kGroup = 2, kFrame = 3, kWindow = 4, kDialog = 5,
+                          kScrollBar = 6, kBackground = 7, kDesktop = 8, kButton = 9,
+                          kStaticText = 10, kLabel = 11, kInputLine = 12, kCheckBoxes = 13,
+                          kRadioButtons = 14, kListViewer = 15, kListBox = 16, kHistory = 17,
+                          kIndicator = 18, kEditor = 19, kFileEditor = 20, kEditWindow = 21;
+}  // namespace stream_id
+
 }  // namespace tw::tui
