@@ -163,5 +163,35 @@ TEST_F(MenuTest, TheStatusLineBindsKeysWithAndWithoutText) {
   EXPECT_EQ(listener_->seen.size(), n);
 }
 
+TEST_F(MenuTest, TheStatusLineFollowsTheHelpContextOfTheFocusedView) {
+  // The parts are made by the class whose Init functions are to be used.
+  struct HelpApp : Application {
+    HelpApp(Terminal& t, TickSource* ticks) : Application(t, ApplicationOptions{ticks, 100}) {
+      CreateParts();
+    }
+    std::unique_ptr<StatusLine> InitStatusLine(Rect r) override {
+      return std::make_unique<StatusLine>(
+          r, std::vector<StatusDef>{{0, 99, {{"~F1~ General", kbF1, cmHelp}}},
+                                    {100, 199, {{"~F9~ Special", kbF9, cmMenu}}}});
+    }
+  };
+  Screen s2;
+  HeadlessBackend b2({}, false);
+  Terminal t2(s2, b2);
+  HelpApp app(t2, &ticks_);
+  app.Flush();
+  EXPECT_EQ(ScreenImage::Of(s2).Text(1, 25, 10), " F1 Genera");
+  Window* w = app.InsertWindow(std::make_unique<Window>(Rect(0, 0, 30, 8), "w"));
+  w->help_ctx = 150;
+  app.Idle();
+  app.Flush();
+  EXPECT_EQ(ScreenImage::Of(s2).Text(1, 25, 10), " F9 Specia");
+  w->Close();
+  app.CollectGarbage();
+  app.Idle();
+  app.Flush();
+  EXPECT_EQ(ScreenImage::Of(s2).Text(1, 25, 10), " F1 Genera");
+}
+
 }  // namespace
 }  // namespace tw::tui

@@ -1,10 +1,13 @@
 // The view tree: palettes, focus and event routing, clipping, shadows and
 // repainting only what changed.
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/tui/tui_fixture.h"
 #include "tui/palette.h"
+#include "tui/scroll_bar.h"
 
 namespace tw::tui {
 namespace {
@@ -279,6 +282,73 @@ TEST_F(ViewTest, DoubleClicksNeedTheSamePlaceWithinTheInterval) {
   click_at(5, 1000);  // too late
   click_at(6, 100);   // another cell
   EXPECT_EQ(c->seen, (std::vector<bool>{false, true, false, false, false}));
+}
+
+}  // namespace
+}  // namespace tw::tui
+
+namespace tw::tui {
+namespace {
+
+// A backend whose script also holds waits that run out: the clock moves
+// on by the time asked for and nothing comes.
+class TimedBackend : public TerminalBackend {
+ public:
+  explicit TimedBackend(FakeTicks* ticks) : ticks_(ticks) {}
+  void Add(std::optional<InputEvent> e) { script_.push_back(e); }
+  void Present(const Screen&) override {}
+  bool HasMouse() const override { return true; }
+  std::optional<InputEvent> WaitInput(int timeout_ms) override {
+    if (script_.empty()) throw KeyScriptExhausted();
+    if (!script_.front()) {
+      if (timeout_ms == 0) return std::nullopt;  // a poll does not use up the wait
+      ticks_->now += uint64_t(timeout_ms);
+      script_.pop_front();
+      return std::nullopt;
+    }
+    std::optional<InputEvent> e = script_.front();
+    script_.pop_front();
+    return e;
+  }
+
+ private:
+  FakeTicks* ticks_;
+  std::deque<std::optional<InputEvent>> script_;
+};
+
+TEST(TimedLoopTest, AHeldButtonRepeatsAndTheIdleStepRunsWhileNothingComes) {
+  FakeTicks ticks;
+  Screen screen;
+  TimedBackend backend(&ticks);
+  Terminal term(screen, backend);
+  struct IdleApp : TestApp {
+    using TestApp::TestApp;
+    void Idle() override {
+      ++idles;
+      TestApp::Idle();
+    }
+    int idles = 0;
+  } app(term, &ticks);
+  Window* w = app.InsertWindow(std::make_unique<Window>(Rect(0, 0, 30, 12), "w"));
+  ScrollBar* bar = w->StandardScrollBar(true);
+  bar->SetParams(0, 0, 100, 10, 1);
+  app.Flush();
+  Point down = bar->MakeGlobal(Point{0, bar->size().y - 1});
+  backend.Add(InputEvent::OfMouse(MouseEvent{down.x + 1, down.y + 1, kMouseLeft}));
+  for (int i = 0; i < 5; ++i) backend.Add(std::nullopt);
+  backend.Add(InputEvent::OfMouse(MouseEvent{down.x + 1, down.y + 1, 0}));
+  backend.Add(std::nullopt);
+  backend.Add(std::nullopt);
+  try {
+    for (;;) {
+      Event e;
+      app.GetEvent(e);
+      app.HandleEvent(e);
+    }
+  } catch (const KeyScriptExhausted&) {
+  }
+  EXPECT_EQ(bar->value(), 1 + 5);  // the press, then one step for each repeat
+  EXPECT_GE(app.idles, 7);         // every wait that ran out, and more
 }
 
 }  // namespace
