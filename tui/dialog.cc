@@ -24,20 +24,9 @@ void Dialog::HandleEvent(Event& e) {
       Event d = Event::Broadcast(cmDefault);
       HandleEvent(d);
     }
-  } else if (e.what == evCommand) {
-    switch (e.message.command) {
-      case cmOK:
-      case cmCancel:
-      case cmYes:
-      case cmNo:
-        if (GetState(sfModal)) {
-          EndModal(e.message.command);
-          ClearEvent(e);
-        }
-        break;
-      default:
-        break;
-    }
+  } else if (e.what == evCommand && EndsDialog(e.message.command) && GetState(sfModal)) {
+    EndModal(e.message.command);
+    ClearEvent(e);
   }
 }
 

@@ -16,6 +16,12 @@ class Dialog : public Window {
   void HandleEvent(Event& e) override;
   bool Valid(Command command) override;
   std::string_view GetPalette() const override;
+
+ protected:
+  // The commands that end the dialog while it runs modally.
+  virtual bool EndsDialog(Command c) const {
+    return c == cmOK || c == cmCancel || c == cmYes || c == cmNo;
+  }
 };
 
 }  // namespace tw::tui

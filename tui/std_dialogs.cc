@@ -207,20 +207,7 @@ std::string FileDialog::FileName() const { return Normal(TypedPath()); }
 
 void FileDialog::HandleEvent(Event& e) {
   Dialog::HandleEvent(e);
-  if (e.what == evCommand) {
-    switch (e.message.command) {
-      case cmFileOpen:
-      case cmFileReplace:
-      case cmFileClear:
-        if (GetState(sfModal)) {
-          EndModal(e.message.command);
-          ClearEvent(e);
-        }
-        break;
-      default:
-        break;
-    }
-  } else if (e.IsBroadcast(cmFileFocused) && e.message.info) {
+  if (e.IsBroadcast(cmFileFocused) && e.message.info) {
     const FileEntry* f = static_cast<const FileEntry*>(e.message.info);
     if (!name_->GetState(sfFocused))
       name_->SetText(f->dir ? Display(*f) + Utf8ToCp437(wildcard_) : Display(*f));

@@ -71,6 +71,11 @@ class FileDialog : public Dialog {
   void HandleEvent(Event& e) override;
   bool Valid(Command command) override;
 
+ protected:
+  bool EndsDialog(Command c) const override {
+    return Dialog::EndsDialog(c) || c == cmFileOpen || c == cmFileReplace || c == cmFileClear;
+  }
+
  private:
   void ReadDirectory();
   void ShowInfo();

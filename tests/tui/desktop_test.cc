@@ -108,24 +108,17 @@ TEST_F(DesktopTest, CtrlF5MovesAndSizesWithTheKeysAndEscPutsItBack) {
 TEST_F(DesktopTest, TheMouseMovesByTheTitleAndSizesByTheCorner) {
   Window* w = Open(Rect(10, 3, 40, 13), "D");
   Point title = OnScreen(Point{20, 3});
-  Mouse(title.x, title.y, kMouseLeft);
-  Mouse(title.x + 5, title.y + 2, kMouseLeft);
-  Mouse(title.x + 5, title.y + 2, 0);
+  Drag(title, title + Point{5, 2});
   Pump(app_);
   EXPECT_EQ(w->bounds(), Rect(15, 5, 45, 15));
   ticks_.now += 10000;
   Point corner = OnScreen(Point{44, 14});
-  Mouse(corner.x, corner.y, kMouseLeft);
-  Mouse(corner.x + 3, corner.y + 1, kMouseLeft);
-  Mouse(corner.x + 3, corner.y + 1, 0);
+  Drag(corner, corner + Point{3, 1});
   Pump(app_);
   EXPECT_EQ(w->bounds(), Rect(15, 5, 48, 16));
   // A dragged window keeps a part on the desktop.
   ticks_.now += 10000;
-  title = OnScreen(Point{20, 5});
-  Mouse(title.x, title.y, kMouseLeft);
-  Mouse(79, 24, kMouseLeft);
-  Mouse(79, 24, 0);
+  Drag(OnScreen(Point{20, 5}), Point{79, 24});
   Pump(app_);
   EXPECT_TRUE(app_.desktop()->extent().Intersects(w->bounds()));
 }

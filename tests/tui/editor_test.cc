@@ -382,9 +382,7 @@ TEST_F(EditorTest, TheMouseSetsTheCursorAndSelects) {
   EXPECT_EQ(e->cursor(), 12u + 3);
   ticks_.now += 10000;
   Point from = e->MakeGlobal(Point{0, 0});
-  Mouse(from.x, from.y, kMouseLeft);
-  Mouse(from.x + 5, from.y, kMouseLeft);
-  Mouse(from.x + 5, from.y, 0);
+  Drag(from, from + Point{5, 0});
   Pump(app_);
   EXPECT_EQ(e->SelectedText(), "first");
   ticks_.now += 10000;

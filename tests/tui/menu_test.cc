@@ -124,9 +124,7 @@ TEST_F(MenuTest, TheMouseOpensMenusAndChoosesItems) {
   EXPECT_FALSE(Shown().Contains("New"));
   // Press on the bar, drag into the box, let go on an item.
   ticks_.now += 10000;
-  Mouse(2, 0, kMouseLeft);
-  Mouse(3, 2, kMouseLeft);  // "New"
-  Mouse(3, 2, 0);
+  Drag(Point{2, 0}, Point{3, 2});  // to "New"
   Pump(app_);
   EXPECT_EQ(listener_->seen, (std::vector<Command>{cmNew}));
 }

@@ -19,6 +19,19 @@
 
 namespace tw::tui {
 
+// Runs the application's loop until the input script is used up, then draws.
+inline void Pump(Application& app) {
+  try {
+    for (;;) {
+      Event e;
+      app.GetEvent(e);
+      app.HandleEvent(e);
+    }
+  } catch (const KeyScriptExhausted&) {
+  }
+  app.Flush();
+}
+
 class FakeTicks : public TickSource {
  public:
   uint64_t now = 1'000'000;
@@ -46,17 +59,11 @@ class TuiTest : public ::testing::Test {
     Mouse(x, y, 0);
   }
 
-  // Runs the application's loop until the script is used up, then draws.
-  void Pump(Application& app) {
-    try {
-      for (;;) {
-        Event e;
-        app.GetEvent(e);
-        app.HandleEvent(e);
-      }
-    } catch (const KeyScriptExhausted&) {
-    }
-    app.Flush();
+  // A press at one cell, a move to another and the release there.
+  void Drag(Point from, Point to) {
+    Mouse(from.x, from.y, kMouseLeft);
+    Mouse(to.x, to.y, kMouseLeft);
+    Mouse(to.x, to.y, 0);
   }
 
   ScreenImage Shown() const { return ScreenImage::Of(screen_); }

@@ -339,14 +339,7 @@ TEST(TimedLoopTest, AHeldButtonRepeatsAndTheIdleStepRunsWhileNothingComes) {
   backend.Add(InputEvent::OfMouse(MouseEvent{down.x + 1, down.y + 1, 0}));
   backend.Add(std::nullopt);
   backend.Add(std::nullopt);
-  try {
-    for (;;) {
-      Event e;
-      app.GetEvent(e);
-      app.HandleEvent(e);
-    }
-  } catch (const KeyScriptExhausted&) {
-  }
+  Pump(app);
   EXPECT_EQ(bar->value(), 1 + 5);  // the press, then one step for each repeat
   EXPECT_GE(app.idles, 7);         // every wait that ran out, and more
 }
