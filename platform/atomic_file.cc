@@ -65,6 +65,12 @@ std::optional<AtomicFile> AtomicFile::Create(std::string_view path, int* error) 
     std::filesystem::path target = std::filesystem::canonical(host, ec);
     if (!ec) host = target.string();
   }
+  // A file that may not be written is not replaced behind its back (the
+  // directory would allow the rename).
+  if (::access(host.c_str(), F_OK) == 0 && ::access(host.c_str(), W_OK) != 0) {
+    if (error) *error = DosCodeFromErrno(errno, true);
+    return std::nullopt;
+  }
   std::string temp = host + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {

@@ -19,7 +19,8 @@ class AtomicFile {
  public:
   // Creates the temporary file beside `path`; through a symbolic link,
   // beside the file it names (the link stays). Nothing, and the DOS code
-  // in *error, when the temporary file cannot be created.
+  // in *error, when the temporary file cannot be created or `path` is a
+  // file that may not be written.
   static std::optional<AtomicFile> Create(std::string_view path, int* error = nullptr);
 
   AtomicFile(AtomicFile&& other) noexcept;

@@ -44,6 +44,7 @@ Application::Application(Terminal& terminal, ApplicationOptions options)
     own_ticks_ = std::make_unique<SteadyTicks>();
     ticks_ = own_ticks_.get();
   }
+  previous_app_ = g_current;
   g_current = this;
   CurrentCommands().Reset();
   SetState(sfSelected | sfFocused | sfActive, true);
@@ -59,7 +60,7 @@ Application::~Application() {
   // Children first, while the application is still the current one.
   while (count() > 0) Remove(Front());
   graveyard_.clear();
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) g_current = previous_app_;
 }
 
 void Application::CreateParts() {

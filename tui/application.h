@@ -131,6 +131,7 @@ class Application : public Group {
   void PlaceCursor();
 
   Terminal& term_;
+  Application* previous_app_ = nullptr;
   std::unique_ptr<TickSource> own_ticks_;
   TickSource* ticks_;
   int idle_ms_;

@@ -968,8 +968,6 @@ void EditWindow::SizeLimits(Point& min, Point& max) const {
   min = Point{24, 6};
 }
 
-bool EditWindow::Valid(Command command) { return Window::Valid(command); }
-
 void EditWindow::Write(Stream& s) const {
   Window::Write(s);
   s.BeginGroupWrite(this);

@@ -250,7 +250,6 @@ class EditWindow : public Window {
   std::string GetTitle(int max) const override;
   void HandleEvent(Event& e) override;
   void SizeLimits(Point& min, Point& max) const override;
-  bool Valid(Command command) override;
   void Write(Stream& s) const override;
   void Read(Stream& s) override;
 

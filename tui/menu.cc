@@ -332,10 +332,23 @@ Command MenuBar::RunMenus(int item, bool open, const Event* mouse_down) {
       } else if (MouseInView(g)) {
         int i = ItemAt(MakeLocal(g).x);
         if (held && i >= 0) select_bar(i, true);
-        if (e.what == evMouseUp && i < 0) done = true;
+        if (e.what == evMouseUp) {
+          if (i < 0) {
+            done = true;
+          } else if (!menu_.items[size_t(i)].submenu && !menu_.items[size_t(i)].disabled) {
+            result = menu_.items[size_t(i)].command;  // a command right on the bar
+            done = true;
+          }
+        }
       } else if (e.what == evMouseDown || e.what == evMouseUp) {
         done = true;  // pressed or let go outside the menus
       }
+      continue;
+    }
+    if (e.what == evCommand) {
+      // A command (a status line key) leaves the menus; cmMenu (F10) only that.
+      if (e.message.command != cmMenu) kept.push_back(e);
+      done = true;
       continue;
     }
     if (e.what != evKeyDown) {

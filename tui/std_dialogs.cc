@@ -35,7 +35,7 @@ std::string Upper(std::string_view s) {
 
 // A file name as shown: code page 437, directories with "/".
 std::string Display(const FileEntry& e) {
-  return Utf8ToCp437(e.name) + (e.dir && e.name != ".." ? "/" : "");
+  return Utf8ToCp437(e.name) + (e.dir ? "/" : "");
 }
 
 }  // namespace
@@ -155,6 +155,7 @@ FileDialog::FileDialog(std::string wildcard, std::string title, std::string inpu
   info_->grow_mode = 0;
   dir_ = CurrentHostDirectory();
   if (!(flags & fdNoLoadDir)) ReadDirectory();
+  name_->SetText(Utf8ToCp437(wildcard_));  // the listing showed its first name there
   name_->Select();
 }
 
@@ -199,7 +200,7 @@ std::string FileDialog::TypedPath() const {
   std::string host = Cp437ToUtf8(typed);
   if (host.empty()) return dir_;
   if (host[0] == '/') return host;
-  if (host.size() >= 2 && (host[1] == ':' || host[0] == '\\')) return HostPath(host);
+  if (host[0] == '\\' || (host.size() >= 2 && host[1] == ':')) return HostPath(host);
   return dir_ + host;
 }
 
@@ -258,6 +259,19 @@ bool FileDialog::Valid(Command command) {
 
 // ------------------------------------------------------------ ChDirDialog
 
+// The directory tree tells the dialog which line has the focus.
+class DirTree : public ListBox {
+ public:
+  DirTree(const Rect& r, ScrollBar* bar) : ListBox(r, 1, bar) {}
+  void FocusItem(int item) override {
+    ListBox::FocusItem(item);
+    if (owner()) {
+      Event e = Event::Broadcast(cmDirFocused, this, focused());
+      owner()->HandleEvent(e);
+    }
+  }
+};
+
 ChDirDialog::ChDirDialog(uint16_t flags, uint8_t history_id)
     : Dialog(Rect(16, 2, 64, 20), "Change Directory") {
   options |= ofCentered;
@@ -265,7 +279,7 @@ ChDirDialog::ChDirDialog(uint16_t flags, uint8_t history_id)
   Add(std::make_unique<Label>(Rect(2, 2, 19, 3), "Directory ~n~ame", name_));
   if (history_id != 0) Add(std::make_unique<History>(Rect(42, 3, 45, 4), name_, history_id));
   ScrollBar* bar = Add(std::make_unique<ScrollBar>(Rect(32, 6, 33, 16)));
-  tree_ = Add(std::make_unique<ListBox>(Rect(3, 6, 32, 16), 1, bar));
+  tree_ = Add(std::make_unique<DirTree>(Rect(3, 6, 32, 16), bar));
   Add(std::make_unique<Label>(Rect(2, 5, 19, 6), "Directory ~t~ree", tree_));
   Add(std::make_unique<Button>(Rect(35, 6, 45, 8), "O~K~", cmOK, bfDefault));
   Add(std::make_unique<Button>(Rect(35, 9, 45, 11), "~C~hdir", cmDirChange, bfNormal));
@@ -318,15 +332,17 @@ void ChDirDialog::HandleEvent(Event& e) {
       ShowDirectory(original_);
       ClearEvent(e);
     } else if (e.message.command == cmDirChange) {
-      std::string target = tree_->GetState(sfSelected) && tree_->focused() < int(paths_.size())
-                               ? paths_[size_t(tree_->focused())]
-                               : Cp437ToUtf8(name_->text());
+      std::string target = Cp437ToUtf8(name_->text());
       if (DirectoryExists(target))
         ShowDirectory(target);
       else
         MessageBox("Invalid directory", mfError | mfOKButton);
       ClearEvent(e);
     }
+  } else if (e.IsBroadcast(cmDirFocused) && e.message.info == tree_) {
+    // The line of the tree with the focus is the name to change to.
+    if (size_t(e.message.number) < paths_.size() && !name_->GetState(sfFocused))
+      name_->SetText(Utf8ToCp437(paths_[size_t(e.message.number)]));
   } else if (e.IsBroadcast(cmListItemSelected) && e.message.info == tree_) {
     if (size_t(e.message.number) < paths_.size()) ShowDirectory(paths_[size_t(e.message.number)]);
     ClearEvent(e);

@@ -1,6 +1,7 @@
 #include "tui/view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "tui/application.h"
 #include "tui/group.h"
@@ -298,11 +299,22 @@ void View::DragView(Event& e, uint8_t mode, const Rect& limits, Point min, Point
     }
   } else {
     Rect saved = bounds();
+    std::vector<Event> kept;  // other events wait until the drag is done
+    struct PutBack {
+      View* v;
+      std::vector<Event>* kept;
+      ~PutBack() {
+        for (const Event& k : *kept) v->PutEvent(k);
+      }
+    } put_back{this, &kept};
     for (;;) {
       Event k;
       GetEvent(k);
       if (k.what == evNothing) break;  // no events left (no input to come)
-      if (k.what != evKeyDown) continue;
+      if (k.what != evKeyDown) {
+        if (k.what & (evCommand | evBroadcast)) kept.push_back(k);
+        continue;
+      }
       Point p = origin_, s = size_;
       bool grow = (mode & dmDragGrow) && (k.key.code & kbShiftFlag);
       switch (k.key.code & ~kbShiftFlag) {

@@ -83,6 +83,18 @@ TEST(AtomicFileTest, ThroughALinkTheFileItNamesIsReplaced) {
   EXPECT_EQ(*ReadWholeFile(real), "after");
 }
 
+TEST(AtomicFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempDirectory dir("twatomic");
+  std::string target = dir.path() + "LOCKED.TXT";
+  WriteFileAtomic(target, "keep");
+  ::chmod(target.c_str(), 0444);
+  int error = 0;
+  EXPECT_FALSE(AtomicFile::Create(target, &error));
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(*ReadWholeFile(target), "keep");
+}
+
 TEST(AtomicFileTest, NoTemporaryFileInAMissingDirectory) {
   int error = 0;
   EXPECT_FALSE(AtomicFile::Create("/nonexistent-dir-tw/x.txt", &error));

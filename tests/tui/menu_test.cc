@@ -161,6 +161,61 @@ TEST_F(MenuTest, TheStatusLineBindsKeysWithAndWithoutText) {
   EXPECT_EQ(listener_->seen.size(), n);
 }
 
+TEST_F(MenuTest, StatusKeysWhileTheMenusAreOpenLeaveThem) {
+  // F10 (the status line's cmMenu) closes the open menus and opens nothing.
+  Send(kbF10);
+  Send("{DOWN}");
+  Send(kbF10);
+  Pump(app_);
+  EXPECT_FALSE(Shown().Contains("Open..."));
+  EXPECT_EQ(app_.menu_bar()->selected(), -1);
+  // Another status key leaves them and does its command.
+  Send(AltKey('F'));
+  Send(kbF5);
+  Pump(app_);
+  EXPECT_FALSE(Shown().Contains("Open..."));
+  EXPECT_EQ(listener_->seen, (std::vector<Command>{cmZoom}));
+}
+
+TEST_F(MenuTest, KeysThatCameWhileAWindowWasDraggedAreNotLost) {
+  Window* other = app_.InsertWindow(std::make_unique<Window>(Rect(40, 5, 70, 15), "O"));
+  Send(kbCtrlF5);
+  Send("{RIGHT}");
+  Send(kbF6);  // Next window, through the status line, in the middle of the drag
+  Send("{ENTER}");
+  Pump(app_);
+  EXPECT_EQ(other->origin().x, 41);
+  EXPECT_EQ(app_.desktop()->current(), listener_);  // F6 came after the drag
+}
+
+TEST_F(MenuTest, ACommandRightOnTheBarIsChosenByMouseAndKeys) {
+  struct BarApp : Application {
+    BarApp(Terminal& t, TickSource* ticks) : Application(t, ApplicationOptions{ticks, 100}) {
+      CreateParts();
+    }
+    std::unique_ptr<MenuBar> InitMenuBar(Rect r) override {
+      return std::make_unique<MenuBar>(
+          r, Menu({MenuItem::Sub("~F~ile", Menu(StandardFileItems())),
+                   MenuItem::Item("~Z~oom", cmZoom)}));
+    }
+  };
+  Screen s2;
+  HeadlessBackend b2({}, true);
+  Terminal t2(s2, b2);
+  BarApp app(t2, &ticks_);
+  auto* l = static_cast<Listener*>(app.InsertWindow(std::make_unique<Listener>()));
+  b2.Append({InputEvent::OfMouse(MouseEvent{10, 1, kMouseLeft}),
+             InputEvent::OfMouse(MouseEvent{10, 1, 0})});
+  Pump(app);
+  b2.Append({InputEvent::OfKey(KeyEventOf(AltKey('Z')))});
+  Pump(app);
+  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom}));
+  b2.Append({InputEvent::OfKey(KeyEventOf(kbF10)), InputEvent::OfKey(KeyEventOf(kbRight)),
+             InputEvent::OfKey(KeyEventOf(kbEnter))});
+  Pump(app);
+  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom, cmZoom}));
+}
+
 TEST_F(MenuTest, TheStatusLineFollowsTheHelpContextOfTheFocusedView) {
   // The parts are made by the class whose Init functions are to be used.
   struct HelpApp : Application {

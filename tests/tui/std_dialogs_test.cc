@@ -51,14 +51,17 @@ class StdDialogsTest : public TuiTest {
 
 TEST_F(StdDialogsTest, TheFileDialogListsSortedFilesThenDirectories) {
   auto* d = new FileDialog("*.TXT", "Open file", "~N~ame", fdOpenButton, 100);
-  EXPECT_EQ(Names(d->list()), (std::vector<std::string>{"A.TXT", "b.txt", "..", "sub/"}));
+  EXPECT_EQ(Names(d->list()), (std::vector<std::string>{"A.TXT", "b.txt", "../", "sub/"}));
   EXPECT_EQ(d->directory(), dir_.path());
-  Send("{TAB}b");  // to the list, then a typed letter finds the name
+  Send("{TAB}b");
+  Send("{TAB}");  // (the name line showed the wildcard until the list had the focus)  // to the list, then a typed letter finds the name
   Send("{ESC}");
   EXPECT_EQ(Run(d), cmCancel);
   EXPECT_EQ(d->list().focused(), 1);
-  EXPECT_TRUE(backend_.frames().back().Contains(" Open file "));
-  EXPECT_TRUE(backend_.frames().back().Contains("A.TXT"));
+  const ScreenImage& first = backend_.frames()[0];
+  EXPECT_TRUE(first.Contains(" Open file "));
+  EXPECT_TRUE(first.Contains("  *.TXT  ")) << first.Dump();
+  EXPECT_TRUE(first.Contains("A.TXT"));
 }
 
 TEST_F(StdDialogsTest, OpenTakesANameWildcardsAndDirectoriesChangeTheListing) {
@@ -81,7 +84,7 @@ TEST_F(StdDialogsTest, OpenTakesANameWildcardsAndDirectoriesChangeTheListing) {
   auto* s = new FileDialog("*.*", "Open file", "~N~ame", fdOpenButton, 100);
   s->SetName(dir_.path() + "sub/*.TXT");
   EXPECT_EQ(s->directory(), dir_.path() + "sub/");
-  EXPECT_EQ(Names(s->list()), (std::vector<std::string>{"inner.txt", ".."}));
+  EXPECT_EQ(Names(s->list()), (std::vector<std::string>{"inner.txt", "../"}));
   owned_.emplace_back(s);
   // A file chosen in the list with a double click.
   auto* l = new FileDialog("*.TXT", "Open file", "~N~ame", fdOpenButton, 100);
@@ -112,6 +115,13 @@ TEST_F(StdDialogsTest, ChangeDirectoryShowsTheTreeAndChangesTheProcessDirectory)
   bool told = false;
   for (const ScreenImage& f : backend_.frames()) told |= f.Contains("Invalid directory");
   EXPECT_TRUE(told);
+  // Up in the tree names the directory above; Chdir goes there, OK keeps it.
+  auto* t = new ChDirDialog(cdNormal, 0);
+  Send("{TAB}{UP}");
+  Send(AltKey('C'));
+  Send("{ENTER}");
+  EXPECT_EQ(Run(t), cmOK);
+  EXPECT_EQ(CurrentHostDirectory(), dir_.path());
 }
 
 TEST_F(StdDialogsTest, TheColourDialogEditsThePaletteAndRemembersWhereItWas) {

@@ -83,8 +83,11 @@ TEST_F(ViewTest, ColourIndexesMapThroughOwnersToTheApplicationPalette) {
   ASSERT_EQ(items.size(), 29u);
   EXPECT_EQ(items.front().name, "Frame/background");
   EXPECT_EQ(items.back().name, "Information pane");
-  for (const ColorItem& i : items)
-    if (i.name == "Input selected") EXPECT_EQ(i.index, 31 + 19);
+  for (const ColorItem& i : items) {
+    if (i.name == "Input selected") {
+      EXPECT_EQ(i.index, 31 + 19);
+    }
+  }
   EXPECT_EQ(WindowColorItems(kBlueWindowBase)[5].name, "Normal text");
   EXPECT_EQ(WindowColorItems(kBlueWindowBase)[5].index, kBlueWindowBase + 5);
 }
