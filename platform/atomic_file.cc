@@ -125,8 +125,9 @@ int AtomicFile::Commit(std::string_view backup) {
   struct stat bst;
   // A backup name that leads to the target itself (names that differ only
   // in case on a mapped path) keeps no backup: removing it would lose the file.
-  bool same = !bak.empty() && (bak == target_ || (::stat(bak.c_str(), &bst) == 0 &&
-                                                  bst.st_dev == st.st_dev && bst.st_ino == st.st_ino));
+  bool same = had_target && !bak.empty() &&
+              (bak == target_ || (::stat(bak.c_str(), &bst) == 0 && bst.st_dev == st.st_dev &&
+                                  bst.st_ino == st.st_ino));
   if (!bak.empty() && had_target && !same) {
     if (::unlink(bak.c_str()) != 0 && errno != ENOENT) return DosCodeFromErrno(errno, true);
     if (::link(target_.c_str(), bak.c_str()) != 0) {

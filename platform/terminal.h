@@ -146,7 +146,9 @@ class HeadlessBackend : public TerminalBackend {
   bool HasMouse() const override { return mouse_; }
   void Bell() override { ++bells_; }
   // More input at the end of the script.
-  void Append(const std::vector<InputEvent>& more) { script_.insert(script_.end(), more.begin(), more.end()); }
+  void Append(const std::vector<InputEvent>& more) {
+    script_.insert(script_.end(), more.begin(), more.end());
+  }
   void Suspend() override { ++suspends_; }
 
   // The screen shown last.

@@ -154,6 +154,11 @@ void Editor::SetModified(bool m) {
   if (indicator_) indicator_->SetValue(indicator_->location(), m);
 }
 
+void Editor::MarkSaved() {
+  for (UndoStep& s : undo_) s.was_modified = true;
+  SetModified(false);
+}
+
 void Editor::Changed() {
   cur_ = std::min(cur_, buf_.size());
   sel_start_ = std::min(sel_start_, buf_.size());
@@ -857,7 +862,7 @@ bool FileEditor::SaveFile() {
     Ask(EditorDialog::kWriteError, Shown(file_name_));
     return false;
   }
-  SetModified(false);
+  MarkSaved();
   Changed();
   return true;
 }

@@ -115,6 +115,8 @@ class Editor : public View {
   Point delta() const { return delta_; }
   bool modified() const { return modified_; }
   void SetModified(bool m);
+  // The text is as it was saved: undoing from here changes it again.
+  void MarkSaved();
   const std::string& line_end() const { return line_end_; }
 
   bool can_undo = true;

@@ -293,6 +293,10 @@ TEST_F(EditorTest, SavingKeepsThePreviousVersionAsBak) {
   EXPECT_EQ(Read("NOTES.TXT"), "version 1\r\nmore");
   EXPECT_EQ(Read("NOTES.BAK"), "version 1\r\n");
   EXPECT_FALSE(e->modified());
+  // Undone after the save, the text differs from the file again.
+  e->Undo();
+  EXPECT_TRUE(e->modified());
+  e->InsertText("more", false);
   // Without backups, and for a .BAK itself, no backup is written.
   Editor::editor_flags &= uint16_t(~efBackupFiles);
   e->InsertText("!", false);
