@@ -241,13 +241,13 @@ void View::DrawRect(const Rect& r) { Invalidate(r); }
 void View::Invalidate(const Rect& local) {
   if (!Exposed()) return;
   Rect r = local.Intersect(extent());
-  const View* v = this;
+  View* v = this;
   while (v->owner_ && !r.Empty()) {
     r = r.Moved(v->origin_).Intersect(v->owner_->extent());
     v = v->owner_;
   }
   if (r.Empty()) return;
-  if (auto* a = dynamic_cast<const Application*>(v)) const_cast<Application*>(a)->Invalidate(r);
+  if (auto* a = dynamic_cast<Application*>(v)) a->Invalidate(r);
 }
 
 uint8_t View::MapColor(uint8_t index) const {
