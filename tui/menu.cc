@@ -1,6 +1,7 @@
 #include "tui/menu.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/box.h"
 #include "tui/application.h"
@@ -288,6 +289,15 @@ Command MenuBar::RunMenus(int item, bool open, const Event* mouse_down) {
     }
   };
 
+  // However the loop ends, the boxes go and the bar shows no selection.
+  struct Cleanup {
+    std::function<void()> fn;
+    ~Cleanup() { fn(); }
+  } cleanup{[&] {
+    close_from(0);
+    selected_ = -1;
+    DrawView();
+  }};
   Command result = 0;
   bool done = false;
   selected_ = std::clamp(item, 0, int(menu_.items.size()) - 1);
@@ -361,6 +371,10 @@ Command MenuBar::RunMenus(int item, bool open, const Event* mouse_down) {
     if (char alt = AltKeyChar(k)) {
       int i = ItemWithHotKey(menu_, alt);
       if (i >= 0) select_bar(i, true);
+      if (i >= 0 && !menu_.items[size_t(i)].submenu && !menu_.items[size_t(i)].disabled) {
+        result = menu_.items[size_t(i)].command;  // a command right on the bar
+        done = true;
+      }
       continue;
     }
     switch (k) {
@@ -439,9 +453,6 @@ Command MenuBar::RunMenus(int item, bool open, const Event* mouse_down) {
       }
     }
   }
-  close_from(0);
-  selected_ = -1;
-  DrawView();
   for (const Event& k : kept) a->PutEvent(k);
   return result;
 }
@@ -467,7 +478,8 @@ void MenuBar::HandleEvent(Event& e) {
         int i = ItemWithHotKey(menu_, alt);
         if (i >= 0) {
           ClearEvent(e);
-          chosen = RunMenus(i, true, nullptr);
+          const MenuItem& it = menu_.items[size_t(i)];
+          chosen = it.submenu ? RunMenus(i, true, nullptr) : (it.disabled ? 0 : it.command);
           ran = true;
         }
       }

@@ -207,13 +207,15 @@ TEST_F(MenuTest, ACommandRightOnTheBarIsChosenByMouseAndKeys) {
   b2.Append({InputEvent::OfMouse(MouseEvent{10, 1, kMouseLeft}),
              InputEvent::OfMouse(MouseEvent{10, 1, 0})});
   Pump(app);
+  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom}));
   b2.Append({InputEvent::OfKey(KeyEventOf(AltKey('Z')))});
   Pump(app);
-  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom}));
+  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom, cmZoom}));
   b2.Append({InputEvent::OfKey(KeyEventOf(kbF10)), InputEvent::OfKey(KeyEventOf(kbRight)),
              InputEvent::OfKey(KeyEventOf(kbEnter))});
   Pump(app);
-  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom, cmZoom}));
+  EXPECT_EQ(l->seen, (std::vector<Command>{cmZoom, cmZoom, cmZoom}));
+  EXPECT_EQ(app.menu_bar()->selected(), -1);
 }
 
 TEST_F(MenuTest, TheStatusLineFollowsTheHelpContextOfTheFocusedView) {
