@@ -91,9 +91,10 @@ TEST_F(MenuTest, GreyItemsCannotBeChosenAndTheirKeysDoNothing) {
   View::EnableCommand(cmSave);
   Send(kbF2);
   Send(AltKey('F'));
+  Send(kbEsc);
   Pump(app_);
   EXPECT_EQ(listener_->seen, (std::vector<Command>{cmSave}));
-  EXPECT_EQ(AttrAt(3, 4), Pal(2));
+  EXPECT_EQ(backend_.frames().back().At(4, 5).attr, Pal(2));  // as the Esc came
 }
 
 TEST_F(MenuTest, ShortcutKeysGiveTheirCommands) {
