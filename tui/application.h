@@ -55,7 +55,12 @@ class Application : public Group {
 
   // Makes the menu bar, the status line and the desktop through the Init
   // functions; Run does it when it has not been done. A derived class
-  // calls it from its constructor to insert views of its own after them.
+  // calls it from its constructor to insert views of its own after them
+  // (the Init functions used are those of the class whose constructor
+  // calls it, as always in C++).
+  //
+  // Applications are made and destroyed in nested order (the last one
+  // made is Current() until it goes; then the one before it is again).
   void CreateParts();
   virtual std::unique_ptr<MenuBar> InitMenuBar(Rect r);
   virtual std::unique_ptr<StatusLine> InitStatusLine(Rect r);

@@ -48,8 +48,8 @@ class Group : public View {
   View* FirstThat(const std::function<bool(View*)>& pred) const;
   // Every child, front to back.
   void ForEach(const std::function<void(View*)>& fn) const;
-  // The front-most visible child that contains the point (owner... local
-  // coordinates of this group).
+  // The front-most visible child that contains the point (in this group's
+  // own coordinates).
   View* ChildAt(Point local) const;
 
   View* current() const { return current_; }
