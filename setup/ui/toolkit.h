@@ -16,22 +16,11 @@
 #include <string_view>
 
 #include "core/layout.h"
+#include "platform/colour.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace tw {
-
-// Colour numbers.
-enum Colour : int {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
-  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
-  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
-};
-
-// An attribute byte of a colour pair (blink adds bit 7).
-inline uint8_t Attr(int colour, int background, bool blink = false) {
-  return uint8_t((colour & 0x0F) | ((background & 0x07) << 4) | (blink ? 0x80 : 0));
-}
 
 // Cursor shapes: the normal cursor (scan lines 6 to 7), hidden, and one
 // whose start line is 6 - n (the insert cursor takes n = 2).
