@@ -101,7 +101,7 @@ TEST(AtomicFileTest, NoTemporaryFileInAMissingDirectory) {
   EXPECT_NE(error, 0);
 }
 
-TEST(RunnerTest, AnInteractiveChildTakesCtrlCAlone) {
+TEST(RunnerSignalsTest, AnInteractiveChildTakesCtrlCAlone) {
   // The child interrupts its parent: the caller ignores that while the
   // child runs (it would end this test otherwise) and the child ends normally.
   RunOptions o;
