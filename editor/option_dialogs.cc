@@ -17,9 +17,9 @@ std::unique_ptr<tui::Dialog> MakeAboutBox() try {
       "\n"
       "\x03Tidewire External Text Editor\n"
       "\n"
-      "\x03The text editor of the Tidewire gateway\n"
+      "\x03The editor of the Tidewire gateway\n"
       "\n"
-      "\x03Copyright (c) the Tidewire authors"));
+      "\x03(c) the Tidewire authors"));
   d->Insert(std::make_unique<tui::Button>(tui::Rect(15, 8, 25, 10), "O~K", tui::cmOK,
                                           tui::bfDefault));
   return d;
