@@ -19,12 +19,6 @@ namespace tw::editor {
 class EditorAppTest : public tui::TuiTest {
  protected:
   EditorAppTest() {
-    now_.year = 2024;
-    now_.month = 3;
-    now_.day = 15;
-    now_.hour = 9;
-    now_.minute = 5;
-    now_.second = 7;
     SetFixedClockForTesting(&now_);
     old_cwd_ = CurrentHostDirectory();
     ChangeDirectory(dir_.path());
@@ -80,7 +74,8 @@ class EditorAppTest : public tui::TuiTest {
   // Whether any row of the screen shows the text (UTF-8).
   bool OnScreen(std::string_view text) const { return Shown().Contains(text); }
 
-  LocalTime now_;
+  // Friday, 15 March 2024, 09:05:07.
+  LocalTime now_{2024, 3, 15, 9, 5, 7, 0, 5};
   TempDirectory dir_{"twedit"};
   std::string old_cwd_;
   std::unique_ptr<TextEditApp> app_;
