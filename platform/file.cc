@@ -18,7 +18,11 @@
 #include "platform/dos_path.h"
 
 namespace tw {
+
 namespace {
+
+// Attempts at a free temporary name before giving up.
+constexpr int kTempAttempts = 1000;
 
 [[noreturn]] void Fail(const char* where, int line, int err, bool writing,
                        const std::string& path) {
@@ -38,10 +42,21 @@ int Flags(OpenMode mode) {
   return O_RDONLY;
 }
 
-mode_t CurrentUmask() {
-  mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
+// Locks what was just made at `path` and checks that the name still holds
+// it: a sweep of another process may have taken the new, not yet locked
+// entry for a leftover and removed it. Returns the locked descriptor, or
+// -1 when the entry is gone (the caller makes another).
+int LockNew(const std::string& path, int open_flags) {
+  int fd = ::open(path.c_str(), open_flags | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat mine, named;
+  if (::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+      mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+    return fd;
+  ::close(fd);
+  return -1;
 }
 
 std::pair<std::string, std::string> SplitDirPattern(std::string_view p) {
@@ -364,28 +379,15 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
     std::filesystem::path target = std::filesystem::canonical(host, ec);
     if (!ec) host = target.string();
   }
-  std::string tmp = host + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) Fail(__func__, __LINE__, errno, true, tmp);
-  File f = File::FromDescriptor(fd, tmp);
-  try {
-    // Keep the permissions of the file being replaced.
-    struct stat st;
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (::stat(host.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    ::fchmod(f.fd(), mode);
-    f.Write(bytes);
-    f.Sync();
-    f.Close();
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::rename(tmp.c_str(), host.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    Fail(__func__, __LINE__, err, true, host);
-  }
+  size_t cut = host.find_last_of('/');
+  TempFile tmp = TempFile::Create(cut == std::string::npos ? std::string() : host.substr(0, cut + 1));
+  // Keep the permissions of the file being replaced.
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0) ::fchmod(tmp.file().fd(), st.st_mode & 07777);
+  tmp.file().Write(bytes);
+  tmp.file().Sync();
+  CrashPoint("atomic-write.before-rename");
+  if (int rc = tmp.ReplaceInto(host); rc != 0) TW_THROW_DOS(rc, host);
 }
 
 int AppendToFile(std::string_view path, std::string_view bytes) {
@@ -434,17 +436,229 @@ std::optional<std::string> GetEnv(const char* name) {
   return std::string(v);
 }
 
-TempDirectory::TempDirectory(std::string_view prefix) {
+std::string TempRoot() {
   std::string base = "/tmp";
   if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t) base = t;
-  std::string tmpl = base + "/" + std::string(prefix) + "-XXXXXX";
-  if (::mkdtemp(tmpl.data()) == nullptr) Fail(__func__, __LINE__, errno, true, tmpl);
-  path_ = tmpl + "/";
+  if (base.back() != '/') base.push_back('/');
+  return base;
+}
+
+TempDirectory::TempDirectory(std::string_view prefix) {
+  std::string tmpl = TempRoot() + std::string(kTempNamePrefix) + "-" + std::string(prefix) + "-XXXXXX";
+  for (int attempt = 0;; ++attempt) {
+    std::string name = tmpl;
+    if (::mkdtemp(name.data()) == nullptr) Fail(__func__, __LINE__, errno, true, name);
+    int fd = LockNew(name, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+      lock_fd_ = fd;
+      path_ = name + "/";
+      return;
+    }
+    if (attempt == kTempAttempts) TW_THROW_DOS(82, name + ": removed while being made");
+  }
 }
 
 TempDirectory::~TempDirectory() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+// ---------------------------------------------------------------------------
+// Publishing files in one step, locks, and temporary files.
+
+namespace {
+
+bool RenameFlagUnsupported(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP; }
+
+int RenameNoReplaceHost(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (!RenameFlagUnsupported(err)) return DosCodeFromErrno(err, true);
+  // A link refuses an existing name too; the old name goes afterwards.
+  if (::link(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, true);
+  ::unlink(from.c_str());
+  return 0;
+}
+
+std::string HexName() {
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  static const char kHex[] = "0123456789ABCDEF";
+  uint64_t v = rng();
+  std::string s(kTempNamePrefix);
+  for (int i = 0; i < 5; ++i, v >>= 4) s.push_back(kHex[v & 15]);
+  return s + ".$$$";
+}
+
+std::string HostDirectory(std::string_view directory) {
+  std::string dir = IsHostPath(directory) ? std::string(directory) : HostPath(directory);
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+}  // namespace
+
+int RenameNoReplace(std::string_view from, std::string_view to) {
+  return RenameNoReplaceHost(HostPath(from), HostPath(to));
+}
+
+int ExchangePaths(std::string_view a, std::string_view b) {
+  std::string ha = HostPath(a), hb = HostPath(b);
+  while (ha.size() > 1 && ha.back() == '/') ha.pop_back();
+  while (hb.size() > 1 && hb.back() == '/') hb.pop_back();
+  if (::renameat2(AT_FDCWD, ha.c_str(), AT_FDCWD, hb.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  return RenameFlagUnsupported(errno) ? 87 : DosCodeFromErrno(errno, true);
+}
+
+std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
+  std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only lock file
+  if (fd < 0) {
+    if (error) *error = DosCodeFromErrno(errno, true);
+    return std::nullopt;
+  }
+  File file = File::FromDescriptor(fd, host);
+  file.Lock();
+  if (error) *error = 0;
+  return FileLock(std::move(file));
+}
+
+bool IsTempName(std::string_view name) {
+  return name.size() > kTempNamePrefix.size() && name.substr(0, kTempNamePrefix.size()) == kTempNamePrefix;
+}
+
+TempFile TempFile::Create(std::string_view directory) {
+  std::string dir = HostDirectory(directory);
+  for (int attempt = 0; attempt <= kTempAttempts; ++attempt) {
+    std::string path = dir + HexName();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      Fail(__func__, __LINE__, errno, true, path);
+    }
+    ::close(fd);
+    fd = LockNew(path, O_RDWR);
+    if (fd >= 0) return TempFile(File::FromDescriptor(fd, path), path);
+  }
+  TW_THROW_DOS(82, dir + ": no free temporary name");
+}
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : file_(std::move(other.file_)), host_path_(std::move(other.host_path_)),
+      placed_(other.placed_) {
+  other.placed_ = true;
+}
+
+TempFile::~TempFile() {
+  if (!placed_) ::unlink(host_path_.c_str());
+}
+
+int TempFile::ReplaceInto(std::string_view target) {
+  std::string host = HostPath(target);
+  if (::rename(host_path_.c_str(), host.c_str()) != 0) return DosCodeFromErrno(errno, true);
+  placed_ = true;
+  return 0;
+}
+
+int TempFile::PublishAs(std::string_view target) {
+  int rc = RenameNoReplaceHost(host_path_, HostPath(target));
+  if (rc == 0) placed_ = true;
+  return rc;
+}
+
+TempFolder TempFolder::Create(std::string_view directory) {
+  std::string dir = HostDirectory(directory);
+  for (int attempt = 0; attempt <= kTempAttempts; ++attempt) {
+    std::string path = dir + HexName();
+    if (::mkdir(path.c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;
+      Fail(__func__, __LINE__, errno, true, path);
+    }
+    int fd = LockNew(path, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) return TempFolder(fd, path + "/");
+  }
+  TW_THROW_DOS(82, dir + ": no free temporary name");
+}
+
+TempFolder::TempFolder(TempFolder&& other) noexcept
+    : lock_fd_(other.lock_fd_), host_path_(std::move(other.host_path_)),
+      released_(other.released_) {
+  other.lock_fd_ = -1;
+  other.released_ = true;
+}
+
+void TempFolder::Remove() {
+  if (!released_) {
+    std::error_code ec;
+    std::filesystem::remove_all(host_path_, ec);
+    released_ = true;
+  }
+}
+
+TempFolder::~TempFolder() {
+  Remove();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+int RemoveStaleTempFiles(std::string_view directory) {
+  std::string dir = HostDirectory(directory);
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d))
+    if (IsTempName(e->d_name)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  const uid_t me = ::geteuid();
+  int removed = 0;
+  for (const std::string& name : names) {
+    std::string path = dir + name;
+    struct stat named;
+    if (::lstat(path.c_str(), &named) != 0) continue;
+    bool is_dir = S_ISDIR(named.st_mode);
+    if (!is_dir && !S_ISREG(named.st_mode)) continue;  // never made by us
+    if (named.st_uid != me && me != 0) continue;
+    int fd = ::open(path.c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (is_dir ? O_DIRECTORY : 0));
+    if (fd < 0) continue;
+    struct stat opened;
+    // Held by a running process: still in use.
+    bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                 opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+    if (stale) {
+      std::error_code ec;
+      if (is_dir ? std::filesystem::remove_all(path, ec) > 0 : ::unlink(path.c_str()) == 0)
+        ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
+}
+
+std::vector<std::string> FindNames(std::string_view pattern) {
+  auto [dir, pat] = SplitDirPattern(pattern);
+  std::string host_dir = HostPath(dir);
+  std::vector<std::string> out;
+  DIR* d = ::opendir(host_dir.empty() ? "." : host_dir.c_str());
+  if (d == nullptr) return out;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_type == DT_DIR) continue;
+    std::string_view name = e->d_name;
+    if (name == "." || name == ".." || !MatchDosPattern(name, pat)) continue;
+    out.emplace_back(name);
+  }
+  ::closedir(d);
+  return out;
+}
+
+namespace {
+CrashHook g_crash_hook = nullptr;
+}  // namespace
+
+void SetCrashHook(CrashHook hook) { g_crash_hook = hook; }
+
+void CrashPoint(const char* step) {
+  if (g_crash_hook != nullptr) g_crash_hook(step);
 }
 
 }  // namespace tw

@@ -110,8 +110,9 @@ int SetReadOnly(std::string_view path, bool read_only);
 
 // Whole-file helpers.
 std::optional<std::string> ReadWholeFile(std::string_view path);
-// Writes `bytes` to a temporary file in the same directory and renames it
-// over `path`: readers see the old or the new file, never a part.
+// Writes `bytes` to a temporary file (see TempFile) in the same directory,
+// flushes it to the disk and renames it over `path`: readers see the old or
+// the new file, never a part, also after a power loss.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 // Appends `bytes` in one write to a file opened with O_APPEND (created when
 // missing), so that entries of programs appending at once never mix.
@@ -126,8 +127,10 @@ int ChangeDirectory(std::string_view path);
 std::string ProgramFilePath();       // the running executable
 std::optional<std::string> GetEnv(const char* name);
 
-// A private temporary directory (mode 0700) under TMPDIR, removed with its
-// contents when the object goes away.
+// A private temporary directory (mode 0700) under TMPDIR, named
+// "~TW-<prefix>-XXXXXX" and held locked like a TempFile, removed with its
+// contents when the object goes away. RemoveStaleTempFiles(TempRoot())
+// removes those of killed runs.
 class TempDirectory {
  public:
   explicit TempDirectory(std::string_view prefix = "tw");
@@ -138,6 +141,119 @@ class TempDirectory {
 
  private:
   std::string path_;
+  int lock_fd_ = -1;
 };
+
+// TMPDIR, or /tmp; with a trailing "/".
+std::string TempRoot();
+
+// ---------------------------------------------------------------------------
+// Publishing files in one step, locks, and temporary files.
+
+// Renames `from` to `to` only when no `to` exists, in one step (so that a
+// name taken meanwhile is never replaced). Returns 0, 80 when `to` exists,
+// or another DOS code. Where the file system cannot rename that way, the
+// file is linked under the new name and the old name removed, which refuses
+// an existing name the same way.
+[[nodiscard]] int RenameNoReplace(std::string_view from, std::string_view to);
+
+// Exchanges two existing paths (files or directories) in one step: a reader
+// finds each name holding the old or the new object, never neither. Returns
+// 0 or the DOS code; 87 when the file system cannot exchange.
+[[nodiscard]] int ExchangePaths(std::string_view a, std::string_view b);
+
+// An exclusive lock on a lock file, held until the object goes away (the
+// system releases it also when the process is killed). The lock file is
+// created when missing and never removed: removing it would let two
+// processes lock two different files of one name.
+class FileLock {
+ public:
+  // Waits until the lock is granted. Nothing, with the DOS code in *error,
+  // when the lock file cannot be opened or created.
+  static std::optional<FileLock> Acquire(std::string_view path, int* error = nullptr);
+
+ private:
+  explicit FileLock(File file) : file_(std::move(file)) {}
+  File file_;
+};
+
+// Temporary files and folders of these programs are named "~TW" + five
+// hexadecimal digits + ".$$$" (temporary folders under TMPDIR
+// "~TW-<prefix>-XXXXXX"), and the process that makes one holds it locked
+// for as long as it exists. A name starting with "~TW" that no process
+// holds locked is therefore the leftover of a run that was killed.
+inline constexpr std::string_view kTempNamePrefix = "~TW";
+bool IsTempName(std::string_view name);
+
+// A new temporary file in a directory, open for reading and writing and
+// locked; removed when the object goes away unless it was put in place.
+class TempFile {
+ public:
+  // Throws DosError when the directory cannot take a new file.
+  static TempFile Create(std::string_view directory);
+
+  TempFile(TempFile&& other) noexcept;
+  TempFile& operator=(TempFile&&) = delete;
+  TempFile(const TempFile&) = delete;
+  ~TempFile();
+
+  File& file() { return file_; }
+  const std::string& host_path() const { return host_path_; }
+
+  // Renames the file over `target` (replacing it). 0 or the DOS code.
+  [[nodiscard]] int ReplaceInto(std::string_view target);
+  // Renames the file to `target` unless that exists (RenameNoReplace): 0,
+  // 80 when `target` exists (the file then stays temporary), or the code.
+  [[nodiscard]] int PublishAs(std::string_view target);
+
+ private:
+  TempFile(File file, std::string host_path)
+      : file_(std::move(file)), host_path_(std::move(host_path)) {}
+  File file_;
+  std::string host_path_;
+  bool placed_ = false;
+};
+
+// A new locked temporary folder in `directory` (mode 0700), for building a
+// set of files that is then put in place as one; removed with its contents
+// when the object goes away unless Release was called.
+class TempFolder {
+ public:
+  static TempFolder Create(std::string_view directory);  // throws DosError
+  TempFolder(TempFolder&& other) noexcept;
+  TempFolder& operator=(TempFolder&&) = delete;
+  TempFolder(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::string& host_path() const { return host_path_; }  // with "/"
+  // The folder is no longer removed by the destructor (it was renamed).
+  void Release() { released_ = true; }
+  // Removes the folder with its contents now.
+  void Remove();
+
+ private:
+  TempFolder(int fd, std::string host_path) : lock_fd_(fd), host_path_(std::move(host_path)) {}
+  int lock_fd_ = -1;
+  std::string host_path_;
+  bool released_ = false;
+};
+
+// Removes the temporary files and folders (IsTempName) in `directory` that
+// no running process holds: those of killed runs. Entries of other owners
+// are left alone. Returns how many were removed; a missing directory has
+// none.
+int RemoveStaleTempFiles(std::string_view directory);
+
+// Names of the entries of a directory matching a DOS wildcard, without
+// looking at each entry (no stat): for scans of large folders that need
+// names only. Entries known to be directories are left out.
+std::vector<std::string> FindNames(std::string_view pattern);
+
+// A test seam: the steps of multi-file updates where a kill matters call
+// CrashPoint with the step's name; a test installs a hook that stops the
+// process there as a kill would. Without a hook nothing happens.
+using CrashHook = void (*)(const char* step);
+void SetCrashHook(CrashHook hook);
+void CrashPoint(const char* step);
 
 }  // namespace tw
