@@ -185,8 +185,10 @@ std::string MsgidSerial() { return RandomHex8(); }
 
 uint16_t NextMsgNumber(std::string_view directory) {
   long highest = 0;
-  for (const DirEntry& entry : FindFiles(AddBackslash(directory) + "*.MSG")) {
-    std::string_view name = entry.name;
+  // Names only: a folder of thousands of messages costs one listing, not a
+  // look at every file.
+  for (const std::string& entry : FindNames(AddBackslash(directory) + "*.MSG")) {
+    std::string_view name = entry;
     long number = 0;
     if (DigitsValue(name.substr(0, name.rfind('.')), 65535, &number)) {
       highest = std::max(highest, number);

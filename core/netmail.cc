@@ -155,7 +155,7 @@ std::string KludgeLines(const MessageParts& m, std::string_view serial) {
 // Writes one message file through a buffer of 8 KB.
 class MessageWriter {
  public:
-  explicit MessageWriter(File file) : file_(std::move(file)) { buffer_.reserve(kOutputBufferSize); }
+  explicit MessageWriter(File& file) : file_(file) { buffer_.reserve(kOutputBufferSize); }
   void Put(std::string_view bytes) {
     if (buffer_.size() + bytes.size() > kOutputBufferSize) Flush();
     if (bytes.size() >= kOutputBufferSize) {
@@ -165,35 +165,15 @@ class MessageWriter {
     }
   }
   void Put(char c) { Put(std::string_view(&c, 1)); }
-  void Close() {
-    Flush();
-    file_.Close();
-  }
-
- private:
   void Flush() {
     if (!buffer_.empty()) file_.Write(buffer_);
     buffer_.clear();
   }
-  File file_;
+
+ private:
+  File& file_;
   std::string buffer_;
 };
-
-// Creates the next message file exclusively. A number that another program
-// took after `source` looked at the folder is passed over for the next.
-std::pair<File, std::string> CreateMessageFile(const NetmailSender::MsgNumberSource& source,
-                                               std::string_view mail_path) {
-  std::string dir = AddBackslash(mail_path);
-  uint32_t number = source(mail_path);
-  for (; number != 0 && number <= 65535; ++number) {
-    std::string name = MsgName(uint16_t(number));
-    int error = 0;
-    std::optional<File> file = File::TryOpen(dir + name, OpenMode::kCreateNew, &error);
-    if (file) return {std::move(*file), name};
-    if (error != kDosFileExists) TW_THROW_DOS(error, dir + name);
-  }
-  TW_THROW_DOS(kDosCannotMake, dir + "*.MSG: no free message number");
-}
 
 const char* const kAttributeNames[16] = {
     "Private", "Crash", "Received", "Sent",    "File",   "Transit", "Orphan", "Kill/Sent",
@@ -314,6 +294,26 @@ NetmailSender::NetmailSender() : number_source_(NextMsgNumber) {}
 
 NetmailSender::NetmailSender(MsgNumberSource source) : number_source_(std::move(source)) {}
 
+std::string NetmailSender::Publish(TempFile& message, std::string_view mail_path) {
+  if (!numbered_ || numbered_dir_ != mail_path) {
+    next_number_ = number_source_(mail_path);
+    numbered_dir_ = std::string(mail_path);
+    numbered_ = true;
+  }
+  std::string dir = AddBackslash(mail_path);
+  CrashPoint("netmail.before-publish");
+  for (; next_number_ != 0 && next_number_ <= 65535; ++next_number_) {
+    std::string name = MsgName(uint16_t(next_number_));
+    int rc = message.PublishAs(dir + name);
+    if (rc == 0) {
+      ++next_number_;
+      return name;
+    }
+    if (rc != kDosFileExists) TW_THROW_DOS(rc, dir + name);
+  }
+  TW_THROW_DOS(kDosCannotMake, dir + "*.MSG: no free message number");
+}
+
 NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRequest& request,
                                          const InternetRecipients& recipients,
                                          std::string_view body_file, const NetmailPrefix& prefix,
@@ -340,11 +340,8 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
     // Counts what the size limit looks at: prefix, recipient lines, the
     // continuation notice and the body lines with their CRs.
     uint32_t size = uint32_t(m.prefix.size());
-    auto [file, name] = CreateMessageFile(number_source_, config.MailPath);
-    if (part == 1) result.first_name = name;
-    result.parts = part;
-
-    MessageWriter out(std::move(file));
+    TempFile message = TempFile::Create(AddBackslash(config.MailPath));
+    MessageWriter out(message.file());
     out.Put(header_bytes);
     out.Put(KludgeLines(m, serial));
     out.Put(m.recipient_lines);
@@ -380,7 +377,11 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
       out.Put(m.via_line);
       out.Put(kCr);
     }
-    out.Close();
+    out.Flush();
+    // Complete under its number, or not there at all.
+    std::string name = Publish(message, config.MailPath);
+    if (part == 1) result.first_name = name;
+    result.parts = part;
     serial = MsgidSerial();
     if (limit == 0 || !body || body->eof()) break;
   }

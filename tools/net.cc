@@ -128,10 +128,10 @@ void Send(NetmailSender& sender, const TConfig& config, TNetmailRequest* request
   request->serial = MsgidSerial();
 }
 
-void SendMessage(const TConfig& config, const NetOptions& o, TNetmailRequest* request) {
+void SendMessage(NetmailSender& sender, const TConfig& config, const NetOptions& o,
+                 TNetmailRequest* request) {
   InternetRecipients recipients;
   if (!o.internet_user.empty()) recipients.push_back(InternetRecipientOf(o.internet_user));
-  NetmailSender sender;
   if (!(o.attribute & kMsgFileAttached)) {
     Send(sender, config, request, recipients, o.body_file);
     return;
@@ -144,13 +144,12 @@ void SendMessage(const TConfig& config, const NetOptions& o, TNetmailRequest* re
   }
 }
 
-void SendVipReport(const TConfig& config, const NetOptions& o, TNetmailRequest* request,
-                   std::string_view directory) {
+void SendVipReport(NetmailSender& sender, const TConfig& config, const NetOptions& o,
+                   TNetmailRequest* request, std::string_view directory) {
   request->subject = "UUCP VIP Users Report";
   std::string name = UniqueFileName(0, ".$$$", directory);
   LogLine("Sending Uucp report of users with ID in: " + o.vip_ids);
   WriteVipListing(config, name, o.vip_ids);
-  NetmailSender sender;
   Send(sender, config, request, {}, name);
   RemoveFile(name);
 }
@@ -162,8 +161,8 @@ CostList BuildCostList(const TConfig& config, const NetOptions& o) {
   return CostEntriesOfAddress(config, o.to_address);
 }
 
-void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest* request,
-                     std::string_view directory) {
+void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOptions& o,
+                     TNetmailRequest* request, std::string_view directory) {
   request->subject = "UUCP Costs for UUCP account";
   LogLine("Processing Uucp Costs. Wait...");
   CostList list = BuildCostList(config, o);
@@ -178,7 +177,6 @@ void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest
   ro.summary = o.summary;
   WriteCostReports(config, &list, ro, directory);
 
-  NetmailSender sender;
   for (size_t i = 0; i < list.size(); ++i) {
     std::string report = CostReportName(directory, i + 1);
     if (!FileExists(report)) continue;
@@ -238,13 +236,17 @@ void RunNet(const TConfig& config, const NetOptions& o) {
   // Every report file of this run is made here and nowhere else, so that
   // two runs never see each other's files and nothing else gets deleted.
   TempDirectory work("twnet");
+  // One sender for the run: the netmail folder is scanned for the highest
+  // message number once, however many messages follow.
+  NetmailSender sender;
 
   // An empty body name names no file: a report-only run sends no empty
   // message. The name is one file, blanks and all, as the writer opens it.
   if ((o.attribute & kMsgFileAttached) || (!o.body_file.empty() && FileExists(o.body_file)))
-    SendMessage(config, o, &request);
-  if (!o.vip_ids.empty()) SendVipReport(config, o, &request, work.path());
-  if (o.cost_mode || o.summary || o.all_users) SendCostReports(config, o, &request, work.path());
+    SendMessage(sender, config, o, &request);
+  if (!o.vip_ids.empty()) SendVipReport(sender, config, o, &request, work.path());
+  if (o.cost_mode || o.summary || o.all_users)
+    SendCostReports(sender, config, o, &request, work.path());
   if (o.postmaster) SendPostmasterReports(config, o, work.path());
   if (!config.RescanSemaphore.empty()) WriteTextFile(config.RescanSemaphore, "");
 }

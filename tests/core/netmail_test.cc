@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -517,6 +518,55 @@ TEST_F(NetmailTest, NeverOverwritesAMessageWrittenMeanwhile) {
   NetmailSender stale([](std::string_view) { return uint16_t(1); });
   EXPECT_EQ(stale.SendNetmail(config_, request_, {}, {}).first_name, "4.MSG");
   EXPECT_EQ(FileBytes("1.MSG"), "engine");
+}
+
+// Many messages of one sender cost one look at the folder: the numbers
+// count on from there.
+TEST_F(NetmailTest, OneSenderScansTheFolderOnce) {
+  ASSERT_TRUE(WriteTextFile(mail_.path() + "41.MSG", "x"));
+  int scans = 0;
+  NetmailSender sender([&](std::string_view dir) {
+    ++scans;
+    return NextMsgNumber(dir);
+  });
+  for (int i = 0; i < 5; ++i) {
+    if (i == 2) ASSERT_TRUE(WriteTextFile(mail_.path() + "44.MSG", "mailer"));
+    sender.SendNetmail(config_, request_, {}, {});
+  }
+  EXPECT_EQ(scans, 1);
+  EXPECT_EQ(MailFiles(), (std::set<std::string>{"41.MSG", "42.MSG", "43.MSG", "44.MSG",
+                                                "45.MSG", "46.MSG", "47.MSG"}));
+  EXPECT_EQ(FileBytes("44.MSG"), "mailer");
+
+  // Another folder is scanned on its own.
+  TempDirectory other("twmail2");
+  config_.MailPath = other.path();
+  EXPECT_EQ(sender.SendNetmail(config_, request_, {}, {}).first_name, "1.MSG");
+  EXPECT_EQ(scans, 2);
+}
+
+// A message appears under its number complete or not at all: a kill while
+// it is written leaves no *.MSG, only a temporary file that the next sweep
+// of the folder removes.
+TEST_F(NetmailTest, KilledWhileWritingLeavesNoMessage) {
+  std::string body;
+  for (int i = 0; i < 20000; ++i) body += "A line of a long body text.\r\n";
+  std::string body_file = WriteBody(body);
+  ASSERT_EQ(testing::RunKilledAt("netmail.before-publish", [&] { Send(body_file); }),
+            testing::KillOutcome::kKilled);
+  EXPECT_TRUE(FindFiles(mail_.path() + "*.MSG").empty());
+  EXPECT_EQ(MailFiles().size(), 1u);
+  EXPECT_EQ(RemoveStaleTempFiles(mail_.path()), 1);
+  EXPECT_TRUE(MailFiles().empty());
+
+  // Killed before the second part: the first is there whole.
+  config_.MaxMsgSize = 60000;
+  ASSERT_EQ(testing::RunKilledAt("netmail.before-publish", 2, [&] { Send(body_file); }),
+            testing::KillOutcome::kKilled);
+  std::string text = Text("1.MSG");
+  EXPECT_NE(text.find(kContinues), std::string::npos);
+  EXPECT_NE(text.find(kTear), std::string::npos);
+  EXPECT_FALSE(FileExists(mail_.path() + "2.MSG"));
 }
 
 TEST_F(NetmailTest, FailuresToCreateAreRuntimeErrors) {
