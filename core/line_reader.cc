@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/text.h"
+
 namespace tw {
 
 LineReader::LineReader(File file) : file_(std::move(file)), buffer_(kBufferSize) {
@@ -16,7 +18,13 @@ std::optional<LineReader> LineReader::Open(std::string_view path) {
 
 bool LineReader::Fill() {
   pos_ = 0;
-  len_ = file_.is_open() ? file_.Read(buffer_.data(), buffer_.size()) : 0;
+  len_ = file_.is_open() && !ended_ ? file_.Read(buffer_.data(), buffer_.size()) : 0;
+  // A Ctrl-Z ends the text: nothing after it is read.
+  std::string_view text = DosText(std::string_view(buffer_.data(), len_));
+  if (text.size() < len_) {
+    len_ = text.size();
+    ended_ = true;
+  }
   return len_ > 0;
 }
 

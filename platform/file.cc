@@ -2,7 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <strings.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -491,7 +495,7 @@ std::string HexName() {
 }
 
 std::string HostDirectory(std::string_view directory) {
-  std::string dir = IsHostPath(directory) ? std::string(directory) : HostPath(directory);
+  std::string dir = HostPath(directory);
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
   return dir;
 }
@@ -633,6 +637,129 @@ int RemoveStaleTempFiles(std::string_view directory) {
     ::close(fd);
   }
   return removed;
+}
+
+std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
+  std::string host = HostDirectory(path);
+  int fd = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  return DirectoryHandle(fd, host);
+}
+
+DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept
+    : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
+  other.fd_ = -1;
+}
+
+DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    host_path_ = std::move(other.host_path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DirectoryHandle::~DirectoryHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
+  std::string wanted(name);
+  int fd = ::openat(fd_, wanted.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    // The name in another case, as HostPath finds names.
+    int dup = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* d = dup >= 0 ? ::fdopendir(dup) : nullptr) {
+      while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, wanted.c_str()) == 0) {
+          fd = ::openat(fd_, e->d_name, O_RDONLY | O_CLOEXEC);
+          wanted = e->d_name;
+          break;
+        }
+      }
+      ::closedir(d);
+    } else if (dup >= 0) {
+      ::close(dup);
+    }
+  }
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return File::FromDescriptor(fd, host_path_ + wanted);
+}
+
+namespace {
+
+// A bus error while Copy reads a mapping (the file was cut short) jumps
+// back into Copy; any other goes to the handler that was there before.
+// (volatile: the stores around the copy must not be optimised away.)
+thread_local sigjmp_buf* volatile g_copy_jump = nullptr;
+struct sigaction g_previous_bus_action;
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  if (g_copy_jump != nullptr) siglongjmp(*g_copy_jump, 1);
+  // Not ours: the previous handling takes over when the access repeats.
+  ::sigaction(SIGBUS, &g_previous_bus_action, nullptr);
+  (void)sig, (void)info, (void)context;
+}
+
+void InstallBusHandler() {
+  static const bool installed = [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBusError;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    return ::sigaction(SIGBUS, &sa, &g_previous_bus_action) == 0;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+std::optional<MappedFile> MappedFile::Map(const File& file, uint64_t size) {
+  if (size == 0 || size > uint64_t(SIZE_MAX)) return std::nullopt;
+  void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.fd(), 0);
+  if (p == MAP_FAILED) return std::nullopt;
+  InstallBusHandler();
+  return MappedFile(static_cast<const char*>(p), size);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_t(size_));
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_t(size_));
+}
+
+bool MappedFile::Copy(uint64_t offset, size_t n, char* out) const {
+  if (offset > size_ || n > size_ - offset) return false;
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 1) != 0) {
+    g_copy_jump = nullptr;
+    return false;
+  }
+  g_copy_jump = &jump;
+  std::memcpy(out, data_ + offset, n);
+  g_copy_jump = nullptr;
+  return true;
 }
 
 std::vector<std::string> FindNames(std::string_view pattern) {

@@ -244,6 +244,58 @@ class TempFolder {
 // none.
 int RemoveStaleTempFiles(std::string_view directory);
 
+// An open directory whose files are opened through it: a reader that opens
+// several files of a folder this way sees them all from one folder, even
+// when the folder is exchanged for another meanwhile (ExchangePaths).
+class DirectoryHandle {
+ public:
+  // Nothing when `path` is not a directory that can be opened.
+  static std::optional<DirectoryHandle> Open(std::string_view path);
+
+  DirectoryHandle(DirectoryHandle&& other) noexcept;
+  DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
+  DirectoryHandle(const DirectoryHandle&) = delete;
+  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+  ~DirectoryHandle();
+
+  // Opens a file of the directory for reading, its name found regardless
+  // of case (an exact match wins); nothing when there is no such file.
+  std::optional<File> OpenFile(std::string_view name) const;
+  const std::string& host_path() const { return host_path_; }  // with "/"
+
+ private:
+  DirectoryHandle(int fd, std::string host_path) : fd_(fd), host_path_(std::move(host_path)) {}
+  int fd_ = -1;
+  std::string host_path_;
+};
+
+// A file mapped read-only into memory, for reading many small pieces in any
+// order at the cost of one pass over the file. A file cut short by another
+// program while it is mapped does not bring the program down: Copy then
+// returns false.
+class MappedFile {
+ public:
+  // Maps the first `size` bytes of an open file (at least one byte);
+  // nothing when the file cannot be mapped.
+  static std::optional<MappedFile> Map(const File& file, uint64_t size);
+
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  uint64_t size() const { return size_; }
+  // Copies the n bytes at `offset` (which must lie within size()) to `out`;
+  // false when they are no longer in the file.
+  bool Copy(uint64_t offset, size_t n, char* out) const;
+
+ private:
+  MappedFile(const char* data, uint64_t size) : data_(data), size_(size) {}
+  const char* data_ = nullptr;
+  uint64_t size_ = 0;
+};
+
 // Names of the entries of a directory matching a DOS wildcard, without
 // looking at each entry (no stat): for scans of large folders that need
 // names only. Entries known to be directories are left out.

@@ -30,11 +30,12 @@ class Listing : public BufferedFileWriter {
   }
 };
 
-// Copies a text file line by line; a missing file adds nothing.
+// Copies a text file line by line, up to a Ctrl-Z; a missing file adds
+// nothing.
 void CopyTextFile(const std::string& name, Listing& out) {
   std::optional<std::string> text = ReadWholeFile(name);
   if (!text) return;
-  std::string_view s = *text;
+  std::string_view s = DosText(*text);
   while (!s.empty()) {
     size_t end = s.find_first_of("\r\n");
     if (end == std::string_view::npos) {
@@ -87,8 +88,11 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
   LogLine("Dumping nodelist for " + address);
 
   if (!NodelistIdIsValid(id)) return;  // no such compiled nodelist
-  std::string dir = CompiledNodelistDir(cfg.NodePath, id);
-  std::optional<File> index = File::TryOpen(dir + kNodeIndexFileName, OpenMode::kRead);
+  // The index and the stamp come from one folder (a compile running
+  // meanwhile puts a whole new folder in place).
+  NodelistCompiler work;
+  bool valid = NodelistIsValid(id, cfg.NodePath, work);
+  std::optional<File> index = work.OpenSetFile(kNodeIndexFileName);
   if (!index) return;
 
   std::string id_text(1, id);
@@ -98,8 +102,7 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
   if (long_form) CopyTextFile(extra_base + ".HED", out);
 
   {
-    NodelistCompiler work;
-    if (NodelistIsValid(id, cfg.NodePath, work)) {
+    if (valid) {
       constexpr size_t kRecords = 4096;
       std::vector<uint8_t> buf(kRecords * TNodeIndexRec::kEncodedLength);
       for (;;) {

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/text.h"
 #include "tools/nodelist_bytes.h"
 
 namespace tw {
@@ -97,6 +98,11 @@ bool NodelistLineScanner::Refill() {
   size_t want = capacity - end_;
   size_t n = file_.Read(buf_.data() + end_, want);
   if (n < want) eof_ = true;
+  // The list is a DOS text: a Ctrl-Z ends it.
+  if (const void* z = std::memchr(buf_.data() + end_, kDosTextEnd, n)) {
+    n = size_t(static_cast<const char*>(z) - (buf_.data() + end_));
+    eof_ = true;
+  }
   end_ += n;
   Classify();
   return n > 0;
@@ -118,10 +124,22 @@ bool NodelistReaderCache::Read(uint8_t list, const std::string& name, uint64_t l
       src.failed = true;
       return false;
     }
-    src.window.resize(64 * 1024);
+    src.map = MappedFile::Map(*src.file, std::min(limit, src.file->Size()));
+    if (!src.map) src.window.resize(64 * 1024);
   }
   if (offset >= limit) return true;
   size_t n = size_t(std::min<uint64_t>(max, limit - offset));
+  if (src.map) {
+    if (offset + n <= src.map->size()) {
+      out->resize(n);
+      if (src.map->Copy(offset, n, out->data())) return true;
+    }
+    // The list was cut short since it was checked: it is not read any more.
+    out->clear();
+    src.map.reset();
+    src.failed = true;
+    return false;
+  }
   if (offset < src.window_offset ||
       offset + n > src.window_offset + src.window_length) {
     size_t want = size_t(std::min<uint64_t>(src.window.size(), limit - offset));

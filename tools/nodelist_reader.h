@@ -29,7 +29,8 @@ struct ScannedLine {
 // followed by LF; the last line may have no end at all. Each line's offset
 // counts every byte before it, so lines of any length and any mix of line
 // ends give true offsets. Only the first `max_text` bytes of a line are
-// kept; the rest is skipped. The text stays valid until the next call.
+// kept; the rest is skipped. A Ctrl-Z ends the text (DosText). The text
+// stays valid until the next call.
 //
 // The file is read into a buffer; each window of `buffer_size` bytes is
 // classified once, 64 bytes at a time, into bitmaps of its line ends and
@@ -68,9 +69,11 @@ class NodelistLineScanner {
   std::string long_head_;
 };
 
-// Open list files for reading a node's line at its offset, with a read-ahead
-// window: the index is sorted much like the list, so most lines come from
-// the window that the previous line filled.
+// Open list files for reading a node's line at its offset. A list is mapped
+// into memory, so that lines in any order cost one pass over the list
+// however its nets are spread; where it cannot be mapped, lines come
+// through a read-ahead window (the index is sorted much like the list, so
+// most lines come from the window that the previous line filled).
 class NodelistReaderCache {
  public:
   // Up to `max` bytes of `name` at `offset`, not past `limit`. False when
@@ -82,6 +85,7 @@ class NodelistReaderCache {
   struct Source {
     std::string name;
     std::optional<File> file;
+    std::optional<MappedFile> map;
     bool failed = false;
     std::vector<char> window;
     uint64_t window_offset = 0;

@@ -530,7 +530,9 @@ TEST_F(NetmailTest, OneSenderScansTheFolderOnce) {
     return NextMsgNumber(dir);
   });
   for (int i = 0; i < 5; ++i) {
-    if (i == 2) ASSERT_TRUE(WriteTextFile(mail_.path() + "44.MSG", "mailer"));
+    if (i == 2) {
+      ASSERT_TRUE(WriteTextFile(mail_.path() + "44.MSG", "mailer"));
+    }
     sender.SendNetmail(config_, request_, {}, {});
   }
   EXPECT_EQ(scans, 1);

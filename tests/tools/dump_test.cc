@@ -103,7 +103,7 @@ TEST_F(DumpTest, ShortAndLongNodelistListings) {
 
   // The long form between header and footer, copied line by line.
   WriteBytes(cfg_.NodePath + "FIDO_A.HED", "Our nodelist\nof today\n");
-  WriteBytes(cfg_.NodePath + "FIDO_A.FOT", "End of list");
+  WriteBytes(cfg_.NodePath + "FIDO_A.FOT", "End of list\x1A\r\nafter the end of the text\r\n");
   Run({"-n1", "l"});
   std::string want = "Our nodelist\r\nof today\r\n";
   want += "2:2/0 Jane Coordinator\r\nEurope" + std::string(35, ' ') + " Somewhere" +
