@@ -304,7 +304,7 @@ std::string NetmailSender::Publish(TempFile& message, std::string_view mail_path
   CrashPoint("netmail.before-publish");
   for (; next_number_ != 0 && next_number_ <= 65535; ++next_number_) {
     std::string name = MsgName(uint16_t(next_number_));
-    int rc = message.PublishAs(dir + name);
+    int rc = message.PublishAs(name);
     if (rc == 0) {
       ++next_number_;
       return name;

@@ -565,8 +565,9 @@ int TempFile::ReplaceInto(std::string_view target) {
   return 0;
 }
 
-int TempFile::PublishAs(std::string_view target) {
-  int rc = RenameNoReplaceHost(host_path_, HostPath(target));
+int TempFile::PublishAs(std::string_view name) {
+  std::string target = host_path_.substr(0, host_path_.find_last_of('/') + 1) + std::string(name);
+  int rc = RenameNoReplaceHost(host_path_, target);
   if (rc == 0) placed_ = true;
   return rc;
 }

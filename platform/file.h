@@ -202,9 +202,11 @@ class TempFile {
 
   // Renames the file over `target` (replacing it). 0 or the DOS code.
   [[nodiscard]] int ReplaceInto(std::string_view target);
-  // Renames the file to `target` unless that exists (RenameNoReplace): 0,
-  // 80 when `target` exists (the file then stays temporary), or the code.
-  [[nodiscard]] int PublishAs(std::string_view target);
+  // Renames the file to `name` in its own folder unless that exists
+  // (RenameNoReplace): 0, 80 when the name is taken (the file then stays
+  // temporary), or the code. The name is used as it is: looking for the
+  // same name in another case would cost a scan of the folder each time.
+  [[nodiscard]] int PublishAs(std::string_view name);
 
  private:
   TempFile(File file, std::string host_path)

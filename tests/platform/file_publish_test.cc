@@ -73,9 +73,9 @@ TEST(PublishTest, TempFilesAreNamedLockedAndRemovedUnlessPlaced) {
   Put(dir.path() + "1.MSG", "taken");
   TempFile t = TempFile::Create(dir.path());
   t.file().Write("message");
-  EXPECT_EQ(t.PublishAs(dir.path() + "1.MSG"), 80);
+  EXPECT_EQ(t.PublishAs("1.MSG"), 80);
   EXPECT_EQ(*ReadWholeFile(dir.path() + "1.MSG"), "taken");
-  EXPECT_EQ(t.PublishAs(dir.path() + "2.MSG"), 0);
+  EXPECT_EQ(t.PublishAs("2.MSG"), 0);
   EXPECT_EQ(*ReadWholeFile(dir.path() + "2.MSG"), "message");
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"1.MSG", "2.MSG"}));
 }
