@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/config.h"
+#include "platform/file.h"
 
 extern char** environ;
 
@@ -73,6 +74,12 @@ Times RunChild(const std::function<void()>& work) {
     ::_exit(0);
   }
   return Wait(pid, start, "floor");
+}
+
+Times RunSelf(const std::vector<std::string>& args, const std::string& cwd) {
+  std::vector<std::string> argv = {ProgramFilePath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, cwd);
 }
 
 Times Best(int runs, const std::function<Times()>& run) {

@@ -29,6 +29,11 @@ Times RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
 // Runs `work` in a forked child.
 Times RunChild(const std::function<void()>& work);
 
+// Runs this benchmark program again with `args` (a fresh process, as the
+// programs measured are): for floors whose cost depends on the state of a
+// new process.
+Times RunSelf(const std::vector<std::string>& args, const std::string& cwd);
+
 // The run with the least process time of `runs` calls of `run` (each may
 // prepare before it measures).
 Times Best(int runs, const std::function<Times()>& run);
