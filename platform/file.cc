@@ -713,7 +713,9 @@ void InstallBusHandler() {
   static const bool installed = [] {
     struct sigaction sa {};
     sa.sa_sigaction = OnBusError;
-    sa.sa_flags = SA_SIGINFO;
+    // Not blocked while handled: the jump out of the handler then needs
+    // no signal mask restored, and Copy no system call to save one.
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&sa.sa_mask);
     return ::sigaction(SIGBUS, &sa, &g_previous_bus_action) == 0;
   }();
@@ -753,7 +755,7 @@ MappedFile::~MappedFile() {
 bool MappedFile::Copy(uint64_t offset, size_t n, char* out) const {
   if (offset > size_ || n > size_ - offset) return false;
   sigjmp_buf jump;
-  if (sigsetjmp(jump, 1) != 0) {
+  if (sigsetjmp(jump, 0) != 0) {
     g_copy_jump = nullptr;
     return false;
   }

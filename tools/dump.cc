@@ -1,5 +1,6 @@
 #include "tools/dump.h"
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -49,26 +50,63 @@ void CopyTextFile(const std::string& name, Listing& out) {
   }
 }
 
-// A field padded with blanks to 41 when it is at most 40 long.
-std::string Column41(std::string text) {
-  if (text.size() <= 40) text.resize(41, ' ');
-  return text;
+// A text field with underscores as blanks, padded with blanks to 41 when
+// it is at most 40 long.
+void AppendColumn41(std::string* out, std::string_view field) {
+  size_t from = out->size();
+  out->append(field);
+  for (size_t i = from; i < out->size(); ++i)
+    if ((*out)[i] == '_') (*out)[i] = ' ';
+  if (field.size() <= 40) out->append(41 - field.size(), ' ');
+}
+
+void AppendNumber(std::string* out, uint16_t v) {
+  char b[8];
+  auto [end, ec] = std::to_chars(b, b + sizeof b, v);
+  out->append(b, size_t(end - b));
 }
 
 }  // namespace
 
+// The fields are found in one pass over the line, and everything goes
+// straight into the listing: a dump writes hundreds of thousands of these.
 void AppendNodeListing(std::string* out, const TNodeIndexRec& rec, std::string_view line,
                        bool long_form) {
-  out->append(std::to_string(rec.zone) + ":" + std::to_string(rec.net) + "/" +
-              std::to_string(rec.node) + " " + NodeSysopName(line));
+  // Fields 1 to 6, and the rest of the line from field 7 on (empty when the
+  // line has fewer fields).
+  std::string_view field[8];
+  std::string_view rest = line;
+  bool more = true;
+  for (int i = 1; i <= 6 && more; ++i) {
+    size_t comma = rest.find(',');
+    field[i] = rest.substr(0, comma);
+    more = comma != std::string_view::npos;
+    if (more) rest.remove_prefix(comma + 1);
+  }
+  if (more) field[7] = rest;
+
+  AppendNumber(out, rec.zone);
+  out->push_back(':');
+  AppendNumber(out, rec.net);
+  out->push_back('/');
+  AppendNumber(out, rec.node);
+  out->push_back(' ');
+  size_t sysop = out->size();
+  out->append(field[5]);
+  for (size_t i = sysop; i < out->size(); ++i)
+    if ((*out)[i] == '_') (*out)[i] = ' ';
   out->append(kCrLf);
   if (!long_form) return;
-  out->append(Column41(NodeSystemName(line)) + " " + Column41(NodeLocation(line)) + "  " +
-              NodePhone(line));
+  AppendColumn41(out, field[3]);
+  out->push_back(' ');
+  AppendColumn41(out, field[4]);
+  out->append("  ");
+  out->append(field[6]);
   out->append(kCrLf);
-  out->append(NodeSpeedAndFlags(line));
+  out->append(field[7]);
   out->append(kCrLf);
-  out->append(std::string(31, '-') + kCrLf);
+  out->append(31, '-');
+  out->append(kCrLf);
   out->append(kCrLf);
 }
 

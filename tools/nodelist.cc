@@ -743,8 +743,11 @@ bool ReadNodeLine(NodelistCompiler& work, uint8_t list, int32_t offset) {
   uint64_t at = offset < 0 ? limit : uint64_t(offset);
   if (!work.cache().Read(list, *name, limit, at, kNodelistLineCapacity, &work.line))
     return false;
-  size_t end = work.line.find_first_of("\r\n\x1A");
-  if (end != std::string::npos) work.line.resize(end);
+  size_t end = 0;
+  while (end < work.line.size() && work.line[end] != '\r' && work.line[end] != '\n' &&
+         work.line[end] != kDosTextEnd)
+    ++end;
+  work.line.resize(end);
   return true;
 }
 
