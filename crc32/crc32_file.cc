@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <thread>
 
@@ -59,25 +58,6 @@ uint32_t X2nModP(uint64_t n, unsigned k) {
   return p;
 }
 
-// A read buffer that starts on a page boundary. The kernel copies file
-// data into it; into a buffer that starts a few bytes past a boundary (as
-// the heap hands out large blocks) that copy runs at a fraction of the
-// speed on some processors (AMD Zen among them: measured three to four
-// times the system time here).
-class ReadBuffer {
- public:
-  explicit ReadBuffer(size_t size)
-      : data_(static_cast<char*>(::operator new(size, std::align_val_t(kPage)))) {}
-  ~ReadBuffer() { ::operator delete(data_, std::align_val_t(kPage)); }
-  ReadBuffer(const ReadBuffer&) = delete;
-  ReadBuffer& operator=(const ReadBuffer&) = delete;
-  char* get() const { return data_; }
-
- private:
-  static constexpr size_t kPage = 4096;
-  char* data_;
-};
-
 struct Chunk {
   uint64_t offset = 0;
   uint64_t length = 0;
@@ -88,11 +68,11 @@ struct Chunk {
 
 void ReadChunk(File* file, size_t read_size, Chunk* c) {
   try {
-    ReadBuffer buf(read_size);
+    PageBuffer buf(read_size);
     while (c->read < c->length) {
       size_t want = size_t(std::min<uint64_t>(read_size, c->length - c->read));
-      size_t got = file->ReadAt(c->offset + c->read, buf.get(), want);
-      c->crc = Crc32(c->crc, buf.get(), got);
+      size_t got = file->ReadAt(c->offset + c->read, buf.data(), want);
+      c->crc = Crc32(c->crc, buf.data(), got);
       c->read += got;
       if (got < want) break;
     }
@@ -103,10 +83,10 @@ void ReadChunk(File* file, size_t read_size, Chunk* c) {
 
 // Sequential reading from `offset` to the end of the file.
 uint32_t ReadRest(File& file, uint64_t offset, size_t read_size, uint32_t crc) {
-  ReadBuffer buf(read_size);
+  PageBuffer buf(read_size);
   for (;;) {
-    size_t got = file.ReadAt(offset, buf.get(), read_size);
-    crc = Crc32(crc, buf.get(), got);
+    size_t got = file.ReadAt(offset, buf.data(), read_size);
+    crc = Crc32(crc, buf.data(), got);
     offset += got;
     if (got < read_size) return crc;
   }
@@ -135,10 +115,10 @@ uint32_t Crc32OfFile(File& file, const CrcReadOptions& options) {
   if (threads <= 1 || length < threads) {
     // Pipes and devices have no size: read them in order.
     uint32_t crc = 0;
-    ReadBuffer buf(read_size);
+    PageBuffer buf(read_size);
     for (;;) {
-      size_t got = file.Read(buf.get(), read_size);
-      crc = Crc32(crc, buf.get(), got);
+      size_t got = file.Read(buf.data(), read_size);
+      crc = Crc32(crc, buf.data(), got);
       if (got < read_size) return crc;
     }
   }

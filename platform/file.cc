@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <random>
 
 #include "platform/dos_error.h"
@@ -256,6 +257,18 @@ void File::Close() {
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) Fail(__func__, __LINE__, errno, true, host_path_);
+}
+
+namespace {
+constexpr size_t kPageSize = 4096;
+}  // namespace
+
+PageBuffer::PageBuffer(size_t size)
+    : data_(static_cast<char*>(::operator new(size == 0 ? 1 : size, std::align_val_t(kPageSize)))),
+      size_(size) {}
+
+PageBuffer::~PageBuffer() {
+  if (data_ != nullptr) ::operator delete(data_, std::align_val_t(kPageSize));
 }
 
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs) {

@@ -81,6 +81,34 @@ class File {
   std::string host_path_;
 };
 
+// A buffer for large reads and writes that starts on a page boundary. The
+// kernel copies file data between it and its page cache; with a buffer that
+// starts a few bytes past a boundary (as the heap hands out large blocks)
+// that copy runs at a fraction of the speed on some processors (AMD Zen
+// among them: three to four times the system time, measured by
+// bench/crc32). Reads and writes of whole pages keep the file and the
+// buffer in step.
+class PageBuffer {
+ public:
+  explicit PageBuffer(size_t size);
+  ~PageBuffer();
+  PageBuffer(PageBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  PageBuffer& operator=(PageBuffer&&) = delete;
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+
+  char* data() const { return data_; }
+  size_t size() const { return size_; }
+  char& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  char* data_;
+  size_t size_;
+};
+
 struct DirEntry {
   std::string name;       // the name as it is on disk
   std::string host_path;  // full host path

@@ -385,14 +385,16 @@ class SetFile {
 // Collects the user index records in a buffer that goes out in large writes.
 class RecordWriter {
  public:
+  // 4096 records at a time: every write is whole pages (see PageBuffer).
   RecordWriter(SetFile& out, size_t record_length)
-      : out_(out), length_(record_length), buf_(record_length * 1600 + kScratch) {}
+      : out_(out), length_(record_length), buf_(record_length * kRecords + kScratch) {}
+  static constexpr size_t kRecords = 4096;
   ~RecordWriter() = default;
   // Bytes after the last record that may be written before it is complete.
   static constexpr size_t kScratch = 16;
   uint8_t* Next() {
     if (used_ + length_ + kScratch > buf_.size()) Flush();
-    uint8_t* p = buf_.data() + used_;
+    uint8_t* p = reinterpret_cast<uint8_t*>(buf_.data()) + used_;
     used_ += length_;
     ++count_;
     return p;
@@ -406,7 +408,7 @@ class RecordWriter {
  private:
   SetFile& out_;
   size_t length_;
-  std::vector<uint8_t> buf_;
+  PageBuffer buf_;
   size_t used_ = 0;
   size_t count_ = 0;
 };
@@ -526,11 +528,13 @@ bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
 // Throws std::bad_alloc when memory for the sort runs out (before anything
 // is written).
 void WriteNodeIndex(NodeCollection& nodes, SetFile& out) {
-  constexpr size_t kChunk = 6000;  // records of a write; the buffer stays in the cache
-  std::vector<uint8_t> buf(std::min(nodes.entries.size(), kChunk) * TNodeIndexRec::kEncodedLength);
+  // Records of a write: whole pages (see PageBuffer), few enough to stay in
+  // the processor's cache.
+  constexpr size_t kChunk = 8192;
+  PageBuffer buf(kChunk * TNodeIndexRec::kEncodedLength);
   size_t used = 0;
   ForEachInIndexOrder(nodes, [&](uint16_t zone, uint16_t net, const NodeEntry& e) {
-    uint8_t* p = buf.data() + used;
+    uint8_t* p = reinterpret_cast<uint8_t*>(buf.data()) + used;
     EncodeFixed16(p + 0, zone);
     EncodeFixed16(p + 2, net);
     EncodeFixed16(p + 4, e.node);

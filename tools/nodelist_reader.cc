@@ -15,8 +15,8 @@ namespace tw {
 NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size)
     : file_(file), max_text_(max_text) {
   capacity_ = (std::max(buffer_size, max_text + 2) + 63) / 64 * 64;
-  buf_.resize(capacity_ + kSlack);
-  data_ = buf_.data();
+  buf_ = std::make_unique<PageBuffer>(capacity_ + kPage + kSlack);
+  data_ = buf_->data();
   // Two words after the data: BitmapCommas reads them.
   eol_bits_.resize(capacity_ / 64 + 2);
   comma_bits_.resize(capacity_ / 64 + 2);
@@ -75,6 +75,21 @@ void NodelistLineScanner::Classify() {
   for (size_t w = words; w < words + 2; ++w) eol_bits_[w] = comma_bits_[w] = 0;
 }
 
+// The bytes not handed out yet go to the front of the window, placed so
+// that each byte's place in the buffer and its place in the file lie alike
+// within a page: the kernel's copy into the buffer then runs at full
+// speed (see PageBuffer).
+void NodelistLineScanner::KeepFrom(size_t from) {
+  size_t keep = end_ - from;
+  uint64_t at = base_ + from;
+  char* to = buf_->data() + size_t(at % kPage);
+  std::memmove(to, data_ + from, keep);
+  data_ = to;
+  base_ = at;
+  end_ = keep;
+  begin_ = 0;
+}
+
 bool NodelistLineScanner::Refill() {
   if (eof_) return false;
   size_t capacity = capacity_;
@@ -84,23 +99,18 @@ bool NodelistLineScanner::Refill() {
     if (!long_line_) {
       long_line_ = true;
       long_offset_ = base_;
-      long_head_.assign(buf_.data(), max_text_);
+      long_head_.assign(data_, max_text_);
     }
-    buf_[0] = buf_[end_ - 1];
-    base_ += end_ - 1;
-    end_ = 1;
+    KeepFrom(end_ - 1);
   } else if (begin_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
-    base_ += begin_;
-    end_ -= begin_;
-    begin_ = 0;
+    KeepFrom(begin_);
   }
   size_t want = capacity - end_;
-  size_t n = file_.Read(buf_.data() + end_, want);
+  size_t n = file_.Read(data_ + end_, want);
   if (n < want) eof_ = true;
   // The list is a DOS text: a Ctrl-Z ends it.
-  if (const void* z = std::memchr(buf_.data() + end_, kDosTextEnd, n)) {
-    n = size_t(static_cast<const char*>(z) - (buf_.data() + end_));
+  if (const void* z = std::memchr(data_ + end_, kDosTextEnd, n)) {
+    n = size_t(static_cast<const char*>(z) - (data_ + end_));
     eof_ = true;
   }
   end_ += n;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,8 +57,11 @@ class NodelistLineScanner {
   File& file_;
   size_t max_text_;
   size_t capacity_;                // bytes of a window
-  std::vector<char> buf_;          // the window when reading
-  const char* data_ = nullptr;     // the window: buf_
+  static constexpr size_t kPage = 4096;
+  void KeepFrom(size_t from);
+
+  std::unique_ptr<PageBuffer> buf_;
+  char* data_ = nullptr;  // the window, in buf_
   std::vector<uint64_t> eol_bits_, comma_bits_;
   size_t begin_ = 0, end_ = 0;  // the bytes of the window not yet handed out
   uint64_t base_ = 0;           // file offset of data_[0]
