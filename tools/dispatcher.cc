@@ -60,6 +60,16 @@ void ShowNetHelp() {
   }
 }
 
+// The folders twtools makes temporary files in: what runs that were killed
+// left there goes at the start of the next run.
+void RemoveLeftovers(const TConfig& cfg) {
+  RemoveStaleTempFiles(TempRoot());
+  for (const std::string* dir : {&cfg.MailPath, &cfg.NodePath, &cfg.UucpServerPath})
+    if (!dir->empty()) RemoveStaleTempFiles(AddBackslash(*dir));
+  if (!cfg.FidoServerPath.empty())
+    RemoveStaleTempFiles(AddBackslash(cfg.FidoServerPath) + "MSG\\");
+}
+
 void ReportMissingConfig(const std::string& program_path) {
   std::string places = CurrentHostDirectory();
   if (auto tw = GetEnv("TW"); tw && !tw->empty()) places += ", " + HostPath(AddBackslash(*tw));
@@ -104,6 +114,7 @@ int ToolsMain(int argc, char** argv) {
       return ProgramEnd{0, false};
     }
 
+    RemoveLeftovers(*cfg);
     Out().SetCursorShape(0x20, 0);
     ToolsContext ctx{*cfg, dir, args, ""};
     std::string word = ctx.Upper(0);

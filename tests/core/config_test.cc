@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -363,6 +364,12 @@ class ConfigFilesTest : public ::testing::Test {
     cfg.EncodeTo(b);
     return b;
   }
+  // The names in a folder (all entries), sorted.
+  static std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const DirEntry& e : FindFiles(dir + "*", true)) names.push_back(e.name);
+    return names;
+  }
 
   TempDirectory work_;
   std::string old_dir_;
@@ -507,10 +514,60 @@ TEST_F(ConfigFilesTest, SaveWritesTheRecordWithTagAndCheckedDirectories) {
   ASSERT_TRUE(file);
   EXPECT_EQ(file->size(), 16679u);
   EXPECT_EQ(*file, Encoded(cfg));
-  // Saved again unchanged: the same bytes, no temporary files left.
+  // Saved again unchanged: the same bytes, no temporary files left (the
+  // lock file stays).
   ASSERT_TRUE(SaveConfig(work_.path(), cfg, status));
   EXPECT_EQ(ReadWholeFile("TW.CFG"), file);
-  EXPECT_EQ(FindFiles(work_.path() + "*.*").size(), 1u);
+  EXPECT_EQ(Names(work_.path()), (std::vector<std::string>{"TW.CFG", kConfigLockFileName, "mail"}));
+}
+
+// Two programs that read TW.CFG and then save it one after the other: the
+// second keeps what the first stored, unless it changed the same field.
+TEST_F(ConfigFilesTest, SaveKeepsWhatAnotherProgramStoredMeanwhile) {
+  TConfig stored = defaults_;
+  ConfigStatus status = 0;
+  ASSERT_TRUE(SaveConfig("", stored, status));
+  TConfig first = defaults_, second = defaults_;
+  ASSERT_EQ(LoadConfig("", first), 0);
+  ASSERT_EQ(LoadConfig("", second), 0);
+  first.SysopName = "First Sysop";
+  first.Aka[2] = "2:250/30";
+  first.BbsName = "First Board";
+  ASSERT_TRUE(SaveConfig("", first, status));
+  second.Aka[3] = "2:250/40";
+  second.BbsName = "Second Board";
+  ASSERT_TRUE(SaveConfig("", second, status));
+  TConfig now = defaults_;
+  ASSERT_EQ(LoadConfig("", now), 0);
+  EXPECT_EQ(now.SysopName, "First Sysop");
+  EXPECT_EQ(now.Aka[2], "2:250/30");
+  EXPECT_EQ(now.Aka[3], "2:250/40");
+  EXPECT_EQ(now.BbsName, "Second Board") << "the later change of one field wins";
+  // The saving program now holds the record as stored.
+  EXPECT_EQ(second.SysopName, "First Sysop");
+  EXPECT_EQ(Encoded(second), *ReadWholeFile("TW.CFG"));
+}
+
+// A save killed before its rename leaves the old TW.CFG; the next start of
+// the setup program removes what it left.
+TEST_F(ConfigFilesTest, KilledSaveLeavesTheOldFileAndTheNextLoadCleansUp) {
+  TConfig cfg = defaults_;
+  ConfigStatus status = 0;
+  ASSERT_TRUE(SaveConfig("", cfg, status));
+  const std::string old = *ReadWholeFile("TW.CFG");
+  cfg.SysopName = "Killed Before The Rename";
+  ASSERT_EQ(testing::RunKilledAt("atomic-write.before-rename", [&] { SaveConfig("", cfg, status); }),
+            testing::KillOutcome::kKilled);
+  EXPECT_EQ(*ReadWholeFile("TW.CFG"), old);
+  EXPECT_EQ(Names("").size(), 3u) << "TW.CFG, the lock file and the leftover";
+  TConfig loaded = defaults_;
+  bool modified = false;
+  EXPECT_EQ(LoadConfigForSetup("", loaded, modified, status), ConfigLoad::kLoaded);
+  EXPECT_EQ(Names(""), (std::vector<std::string>{"TW.CFG", kConfigLockFileName}));
+  // The lock went with the killed process: the next save goes through.
+  ASSERT_TRUE(SaveConfig("", cfg, status));
+  EXPECT_EQ(LoadConfig("", loaded), 0);
+  EXPECT_EQ(loaded.SysopName, "Killed Before The Rename");
 }
 
 TEST_F(ConfigFilesTest, SaveKeepsTheNameOfTheExistingFile) {
@@ -518,9 +575,7 @@ TEST_F(ConfigFilesTest, SaveKeepsTheNameOfTheExistingFile) {
   TConfig cfg = defaults_;
   ConfigStatus status = 0;
   ASSERT_TRUE(SaveConfig("", cfg, status));
-  std::vector<DirEntry> files = FindFiles("*.*");
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].name, "tw.cfg");
+  EXPECT_EQ(Names(""), (std::vector<std::string>{kConfigLockFileName, "tw.cfg"}));
   EXPECT_EQ(ReadWholeFile("tw.cfg"), Encoded(cfg));
 }
 
@@ -566,7 +621,7 @@ TEST_F(ConfigFilesTest, FailedWriteLeavesTheOldFileWhole) {
   signal(SIGXFSZ, old_handler);
   EXPECT_TRUE(threw);
   EXPECT_EQ(ReadWholeFile("TW.CFG"), old);
-  EXPECT_EQ(FindFiles("*.*").size(), 1u);
+  EXPECT_EQ(Names(""), (std::vector<std::string>{"TW.CFG", kConfigLockFileName}));
   EXPECT_EQ(cfg.SysopName, "Never Written");
 }
 
