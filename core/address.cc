@@ -5,6 +5,7 @@
 #include "core/coding.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -183,12 +184,15 @@ void MatchAka(const AkaTables& tables, std::string* origin, std::string_view des
 
 std::string MsgidSerial() { return RandomHex8(); }
 
-uint16_t NextMsgNumber(std::string_view directory) {
+uint16_t NextMsgNumber(std::string_view directory, bool* temp_files) {
   long highest = 0;
+  if (temp_files) *temp_files = false;
   // Names only: a folder of thousands of messages costs one listing, not a
   // look at every file.
-  for (const std::string& entry : FindNames(AddBackslash(directory) + "*.MSG")) {
+  for (const std::string& entry : FindNames(AddBackslash(directory) + "*")) {
     std::string_view name = entry;
+    if (temp_files && IsTempName(name)) *temp_files = true;
+    if (!MatchDosPattern(name, "*.MSG")) continue;
     long number = 0;
     if (DigitsValue(name.substr(0, name.rfind('.')), 65535, &number)) {
       highest = std::max(highest, number);

@@ -290,7 +290,21 @@ void ClearNetmailRequest(TNetmailRequest* request) {
   request->attribute = kMsgPrivate | kMsgKillSent | kMsgLocal;
 }
 
-NetmailSender::NetmailSender() : number_source_(NextMsgNumber) {}
+namespace {
+
+// The number after the highest of the folder, from one listing of its
+// names; what killed runs left there (temporary files no process holds)
+// is removed on the way, at no further cost when there is none.
+uint16_t ScanMailFolder(std::string_view directory) {
+  bool leftovers = false;
+  uint16_t next = NextMsgNumber(directory, &leftovers);
+  if (leftovers) RemoveStaleTempFiles(AddBackslash(directory));
+  return next;
+}
+
+}  // namespace
+
+NetmailSender::NetmailSender() : number_source_(ScanMailFolder) {}
 
 NetmailSender::NetmailSender(MsgNumberSource source) : number_source_(std::move(source)) {}
 

@@ -778,6 +778,15 @@ bool MappedFile::Copy(uint64_t offset, size_t n, char* out) const {
   return true;
 }
 
+std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mode,
+                                              int* error) const {
+  std::string n(name);
+  int fd = ::openat(fd_, n.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  if (error) *error = fd < 0 ? DosCodeFromErrno(errno, true) : 0;
+  if (fd < 0) return std::nullopt;
+  return File::FromDescriptor(fd, host_path_ + n);
+}
+
 std::vector<std::string> FindNames(std::string_view pattern) {
   auto [dir, pat] = SplitDirPattern(pattern);
   std::string host_dir = HostPath(dir);

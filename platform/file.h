@@ -291,6 +291,11 @@ class DirectoryHandle {
   // Opens a file of the directory for reading, its name found regardless
   // of case (an exact match wins); nothing when there is no such file.
   std::optional<File> OpenFile(std::string_view name) const;
+  // Opens a file of the directory by its exact name in one of the modes
+  // that may make it (kCreate, kCreateNew, kAppend): no look at the other
+  // names of the folder, which in a folder of thousands would cost a scan
+  // for every new file. Nothing, with the DOS code in *error, on failure.
+  std::optional<File> MakeFile(std::string_view name, OpenMode mode, int* error = nullptr) const;
   const std::string& host_path() const { return host_path_; }  // with "/"
 
  private:

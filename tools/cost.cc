@@ -1,7 +1,10 @@
 #include "tools/cost.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "core/coding.h"
 #include "core/config.h"
@@ -9,6 +12,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -59,9 +63,30 @@ std::string CostReportName(std::string_view directory, size_t position) {
 }
 
 std::string CostRealText(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%8.4f", v);
-  return buf;
+  // The exact decimal digits of the value (a 6-byte real is exactly a
+  // double; 60 places decide any tie at the fourth), then rounded at the
+  // fourth place half away from zero, as the DOS runtime writes reals:
+  // 0.03125 is 0.0313 there, where printf's rounding to even gives 0.0312.
+  char exact[400];
+  std::snprintf(exact, sizeof exact, "%.60f", std::fabs(v));
+  std::string digits(exact);
+  size_t dot = digits.find('.');
+  bool up = digits[dot + 5] >= '5';
+  digits.resize(dot + 5);
+  digits.erase(dot, 1);
+  for (size_t i = digits.size(); up && i-- > 0;) {
+    if (digits[i] == '9') {
+      digits[i] = '0';
+    } else {
+      ++digits[i];
+      up = false;
+    }
+  }
+  if (up) digits.insert(digits.begin(), '1');
+  std::string text = digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4);
+  if (std::signbit(v) && v != 0) text.insert(text.begin(), '-');
+  if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
+  return text;
 }
 
 namespace {
@@ -90,6 +115,96 @@ std::optional<TCostRecord> ReadRecord(File& log, uint64_t index) {
   return TCostRecord::Decode(buf);
 }
 
+// The records of a log in file order, read a block at a time; a record cut
+// short at the end (the engine still appending) is not handed out.
+class CostLogReader {
+ public:
+  static constexpr size_t kBlockRecords = 1024;
+  explicit CostLogReader(File& log) : log_(log), buf_(kBlockRecords * TCostRecord::kEncodedLength) {}
+  // The next whole record, or false at the end.
+  bool Next(TCostRecord* r, uint32_t* index) {
+    if (at_ == count_) {
+      if (ended_) return false;
+      size_t got = log_.ReadAt(uint64_t(first_ + count_) * TCostRecord::kEncodedLength,
+                               buf_.data(), buf_.size());
+      first_ += uint32_t(count_);
+      count_ = got / TCostRecord::kEncodedLength;
+      at_ = 0;
+      ended_ = got < buf_.size();
+      if (count_ == 0) return false;
+    }
+    *r = TCostRecord::Decode(
+        reinterpret_cast<const uint8_t*>(buf_.data()) + at_ * TCostRecord::kEncodedLength);
+    *index = first_ + uint32_t(at_);
+    ++at_;
+    return true;
+  }
+
+ private:
+  File& log_;
+  PageBuffer buf_;
+  uint32_t first_ = 0;  // the record number of the block's first record
+  size_t count_ = 0, at_ = 0;
+  bool ended_ = false;
+};
+
+// The text of the reports as it grows, kept in memory and written to the
+// report files now and then in large pieces (the files are private to the
+// run, so nobody sees them before they are complete).
+class ReportTexts {
+ public:
+  explicit ReportTexts(std::string_view directory)
+      : directory_(directory), folder_(DirectoryHandle::Open(directory)) {}
+  std::string& Text(size_t position) {
+    if (texts_.size() < position) texts_.resize(position);
+    return texts_[position - 1].text;
+  }
+  bool Started(size_t position) const {
+    return position <= texts_.size() && texts_[position - 1].started;
+  }
+  void Start(size_t position) {
+    Text(position);
+    texts_[position - 1].started = true;
+  }
+  // Writes out what has gathered when it has grown large.
+  void Spill() {
+    if (++calls_ % 256 != 0) return;
+    size_t held = 0;
+    for (const Entry& e : texts_) held += e.text.size();
+    if (held > kSpillBytes) Flush();
+  }
+  void Flush() {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      Entry& e = texts_[i];
+      if (!e.started || (e.text.empty() && e.made)) continue;
+      std::string name = CostReportName("", i + 1);
+      int error = 0;
+      std::optional<File> f =
+          folder_ ? folder_->MakeFile(name, e.made ? OpenMode::kAppend : OpenMode::kCreate, &error)
+                  : File::TryOpen(std::string(directory_) + name,
+                                  e.made ? OpenMode::kAppend : OpenMode::kCreate, &error);
+      if (!f) TW_THROW_DOS(error, std::string(directory_) + name);
+      f->Write(e.text);
+      f->Close();
+      e.made = true;
+      e.text.clear();
+      e.text.shrink_to_fit();
+    }
+  }
+
+ private:
+  static constexpr size_t kSpillBytes = size_t(8) << 20;
+  struct Entry {
+    std::string text;
+    bool started = false;  // the header is written
+    bool made = false;     // the file exists
+  };
+  std::string directory_;
+  std::optional<DirectoryHandle> folder_;
+  std::vector<Entry> texts_;
+  uint32_t calls_ = 0;
+};
+
 std::string WindowLine(int days_from, int days_to) {
   return "- Logging mail from the last " + std::to_string(days_from) + " days, excluding the last " +
          std::to_string(days_to) + " days.";
@@ -107,50 +222,64 @@ void AddDetailLines(std::string* out, const TCostRecord& r, const TConfig& confi
   AddLine(out, "Bytes Processed: " + std::to_string(r.bytes));
 }
 
-TCostEntry* FindEntry(CostList* list, std::string_view name) {
-  for (TCostEntry& e : *list)
-    if (EqualsNoCase(e.user_name, name)) return &e;
-  return nullptr;
-}
+// The report position of each user name in the list (upper-cased; the
+// first node of a name counts), so that a log of a million records meets a
+// list of thousands of users without searching it for every record.
+class EntryIndex {
+ public:
+  explicit EntryIndex(const CostList& list) {
+    for (size_t i = 0; i < list.size(); ++i) Add(list[i].user_name, i + 1);
+  }
+  size_t Find(std::string_view name) const {
+    auto it = positions_.find(UpperText(name));
+    return it == positions_.end() ? 0 : it->second;
+  }
+  void Add(std::string_view name, size_t position) { positions_.emplace(UpperText(name), position); }
+
+ private:
+  std::unordered_map<std::string, size_t> positions_;
+};
 
 }  // namespace
 
-void WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
-                      std::string_view directory) {
-  bool mark = options.mark && !options.summary;
-  std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"),
-                                          mark ? OpenMode::kReadWrite : OpenMode::kRead);
+CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
+                           std::string_view directory) {
+  const bool mark = options.mark && !options.summary;
+  CostMarks marks;
+  std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"), OpenMode::kRead);
   // In all-users mode the list may start empty (no UUCP user of the address
   // in the database): the users of the log then come in as they appear.
   const bool takes_records =
       options.summary ? !list->empty() : (!list->empty() || options.all_users);
+  ReportTexts reports(directory);
   if (log && takes_records) {
     int32_t today = TodayNumber();
-    for (uint64_t index = 0;; ++index) {
-      std::optional<TCostRecord> r = ReadRecord(*log, index);
-      if (!r) break;
+    EntryIndex index(*list);
+    CostLogReader reader(*log);
+    TCostRecord rec;
+    uint32_t number = 0;
+    while (reader.Next(&rec, &number)) {
+      const TCostRecord* r = &rec;
       if (!options.to_address.empty() && r->address != options.to_address) continue;
       if (!RecordInside(*r, today, options.days_from, options.days_to)) continue;
       if (!options.include_processed && r->processed) continue;
 
-      size_t position = 0;
-      if (options.summary) {
-        position = 1;
-      } else {
-        TCostEntry* e = FindEntry(list, r->user_name);
-        if (!e && options.all_users) {
+      size_t position = 1;
+      if (!options.summary) {
+        position = index.Find(r->user_name);
+        if (position == 0 && options.all_users) {
           list->push_back(TCostEntry{Cut(r->user_name, kCostUserCapacity), 1.0, 0});
-          e = &list->back();
+          position = list->size();
+          index.Add(list->back().user_name, position);
         }
-        if (!e) continue;
-        position = size_t(e - list->data()) + 1;
+        if (position == 0) continue;
       }
       TCostEntry& entry = (*list)[position - 1];
       entry.total = int32_t(uint32_t(entry.total) + uint32_t(r->bytes));
 
-      std::string name = CostReportName(directory, position);
-      std::string text;
-      if (!FileExists(name)) {
+      std::string& text = reports.Text(position);
+      if (!reports.Started(position)) {
+        reports.Start(position);
         AddLine(&text, options.summary
                            ? "Total UUCP Costs for system " + options.to_address
                            : "Internet Costs for " + entry.user_name + ", " + options.to_address);
@@ -168,24 +297,20 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
         AddLine(&text, "");
         AddDetailLines(&text, *r, config);
       }
-      File report = File::Open(name, OpenMode::kAppend);
-      report.Write(text);
-      report.Close();
       if (mark) {
-        // Only the one byte: the engine may be appending to the log.
-        uint8_t one = 1;
-        log->WriteAt(index * TCostRecord::kEncodedLength + TCostRecord::kProcessedOffset, &one, 1);
+        if (marks.size() < position) marks.resize(position);
+        marks[position - 1].push_back(number);
       }
+      reports.Spill();
     }
   }
   if (log) log->Close();
 
   for (size_t i = 0; i < list->size(); ++i) {
-    std::string name = CostReportName(directory, i + 1);
-    if (!FileExists(name)) continue;
+    if (!reports.Started(i + 1)) continue;  // no record, no report
     const TCostEntry& e = (*list)[i];
     double kbyte_cost = RoundToReal6(RoundToReal6(e.rate) * RoundToReal6(config.UucpCost));
-    std::string text;
+    std::string& text = reports.Text(i + 1);
     AddLine(&text, "");
     AddLine(&text, "Total amount of bytes processed: " + std::to_string(e.total));
     AddLine(&text, "");
@@ -195,10 +320,39 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
       AddLine(&text, "Total Cost on this report: " + CostRealText(RoundToReal6(kbytes * kbyte_cost)) +
                          " " + config.Currency);
     }
-    File report = File::Open(name, OpenMode::kAppend);
-    report.Write(text);
-    report.Close();
   }
+  reports.Flush();
+  marks.resize(list->size());
+  return marks;
+}
+
+void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
+  if (records.empty()) return;
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"), OpenMode::kReadWrite);
+  if (!log) return;
+  constexpr size_t kLength = TCostRecord::kEncodedLength;
+  constexpr uint32_t kSpan = 1024;  // records of one read and write at most
+  PageBuffer buf(kSpan * kLength);
+  for (size_t i = 0; i < records.size();) {
+    // The marks of records kSpan or fewer apart go in one piece: the span
+    // is read, the processed bytes set, and the span written back at once.
+    // The engine only appends to the log, so the bytes in between are
+    // written back as they were just read.
+    size_t j = i + 1;
+    while (j < records.size() && records[j] - records[i] < kSpan) ++j;
+    uint64_t from = uint64_t(records[i]) * kLength;
+    size_t length = size_t(records[j - 1] - records[i] + 1) * kLength;
+    size_t got = log->ReadAt(from, buf.data(), length);
+    for (size_t k = i; k < j; ++k) {
+      size_t at = size_t(records[k] - records[i]) * kLength + TCostRecord::kProcessedOffset;
+      if (at < got) buf[at] = 1;
+    }
+    log->WriteAt(from, buf.data(), got);
+    i = j;
+  }
+  log->Close();
 }
 
 std::string WriteLinkReport(const TConfig& config, std::string_view link, int days_from,

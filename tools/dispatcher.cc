@@ -61,10 +61,11 @@ void ShowNetHelp() {
 }
 
 // The folders twtools makes temporary files in: what runs that were killed
-// left there goes at the start of the next run.
+// left there goes at the start of the next run. (The netmail folder is
+// cleaned by the netmail writer, in the one listing it makes anyway.)
 void RemoveLeftovers(const TConfig& cfg) {
   RemoveStaleTempFiles(TempRoot());
-  for (const std::string* dir : {&cfg.MailPath, &cfg.NodePath, &cfg.UucpServerPath})
+  for (const std::string* dir : {&cfg.NodePath, &cfg.UucpServerPath})
     if (!dir->empty()) RemoveStaleTempFiles(AddBackslash(*dir));
   if (!cfg.FidoServerPath.empty())
     RemoveStaleTempFiles(AddBackslash(cfg.FidoServerPath) + "MSG\\");

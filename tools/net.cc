@@ -122,10 +122,11 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
 // receiving system takes two messages with one MSGID for a duplicate and
 // drops the second (the three attaches of one -#F run, a VIP listing and
 // the cost reports sent after it).
-void Send(NetmailSender& sender, const TConfig& config, TNetmailRequest* request,
-          const InternetRecipients& recipients, std::string_view body) {
-  sender.SendNetmail(config, *request, recipients, body);
+NetmailResult Send(NetmailSender& sender, const TConfig& config, TNetmailRequest* request,
+                   const InternetRecipients& recipients, std::string_view body) {
+  NetmailResult r = sender.SendNetmail(config, *request, recipients, body);
   request->serial = MsgidSerial();
+  return r;
 }
 
 void SendMessage(NetmailSender& sender, const TConfig& config, const NetOptions& o,
@@ -175,8 +176,9 @@ void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOpti
   ro.no_detail = o.no_detail;
   ro.all_users = o.all_users;
   ro.summary = o.summary;
-  WriteCostReports(config, &list, ro, directory);
+  CostMarks marks = WriteCostReports(config, &list, ro, directory);
 
+  std::vector<uint32_t> stored;
   for (size_t i = 0; i < list.size(); ++i) {
     std::string report = CostReportName(directory, i + 1);
     if (!FileExists(report)) continue;
@@ -184,9 +186,14 @@ void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOpti
     LogLine("Uucp Costs for " + list[i].user_name);
     if (!o.to_name_given) request->to_name = list[i].user_name;
     LogLine("Sending report to " + request->to_name + " (" + request->to_address + ")");
-    Send(sender, config, request, {}, report);
+    if (!Send(sender, config, request, {}, report).first_name.empty())
+      stored.insert(stored.end(), marks[i].begin(), marks[i].end());
     RemoveFile(report);
   }
+  // Marked only now that every report listing them is stored complete: a
+  // kill before this may send reports again, but loses none.
+  CrashPoint("cost.before-mark");
+  MarkCostRecords(config, std::move(stored));
 }
 
 }  // namespace
