@@ -50,7 +50,7 @@ class LineReader {
   bool HaveByte() { return pos_ < len_ || Fill(); }
 
   File file_;
-  std::vector<char> buffer_;
+  PageBuffer buffer_;  // page-aligned: see PageBuffer
   size_t pos_ = 0;
   size_t len_ = 0;
   bool eof_ = false;

@@ -1,5 +1,6 @@
 #include "core/netmail.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -26,7 +27,7 @@ constexpr const char* kContinuesNotice = "Continues in the next message  -->";
 constexpr const char* kTearLine = "--- Tidewire 0.24";
 constexpr const char* kViaProduct = " Tidewire 0.24 ";
 constexpr size_t kViaLineLength = 80;
-constexpr size_t kOutputBufferSize = 8192;
+constexpr size_t kOutputBufferSize = size_t(64) << 10;
 constexpr int kDosFileExists = 80;
 constexpr int kDosCannotMake = 82;
 
@@ -152,27 +153,30 @@ std::string KludgeLines(const MessageParts& m, std::string_view serial) {
   return out;
 }
 
-// Writes one message file through a buffer of 8 KB.
+// Writes one message file through a page-aligned buffer, in whole pages
+// but for the last piece (see PageBuffer).
 class MessageWriter {
  public:
-  explicit MessageWriter(File& file) : file_(file) { buffer_.reserve(kOutputBufferSize); }
+  explicit MessageWriter(File& file) : file_(file), buffer_(kOutputBufferSize) {}
   void Put(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kOutputBufferSize) Flush();
-    if (bytes.size() >= kOutputBufferSize) {
-      file_.Write(bytes);
-    } else {
-      buffer_ += bytes;
+    while (!bytes.empty()) {
+      size_t n = std::min(bytes.size(), buffer_.size() - used_);
+      std::memcpy(buffer_.data() + used_, bytes.data(), n);
+      used_ += n;
+      bytes.remove_prefix(n);
+      if (used_ == buffer_.size()) Flush();
     }
   }
   void Put(char c) { Put(std::string_view(&c, 1)); }
   void Flush() {
-    if (!buffer_.empty()) file_.Write(buffer_);
-    buffer_.clear();
+    if (used_ > 0) file_.Write(buffer_.data(), used_);
+    used_ = 0;
   }
 
  private:
   File& file_;
-  std::string buffer_;
+  PageBuffer buffer_;
+  size_t used_ = 0;
 };
 
 const char* const kAttributeNames[16] = {
@@ -375,10 +379,10 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
         first_line = false;
         body->ReadLine(&line);
         // A NUL ends the message text for every reader of stored messages.
-        std::erase(line, '\0');
+        if (line.find('\0') != std::string::npos) std::erase(line, '\0');
+        line.push_back(kCr);
         out.Put(line);
-        out.Put(kCr);
-        size += uint32_t(line.size() + 1);
+        size += uint32_t(line.size());
       }
       if (!body->eof()) {
         out.Put(kCr);

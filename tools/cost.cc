@@ -92,6 +92,8 @@ std::string CostRealText(double v) {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+// Report text is written in pieces of about this size.
+constexpr size_t kWriteSize = size_t(64) << 10;
 
 int32_t TodayNumber() {
   LocalTime t = Now();
@@ -104,15 +106,6 @@ bool RecordInside(const TCostRecord& r, int32_t today, int days_from, int days_t
 
 std::string LogPath(const TConfig& config, std::string_view name) {
   return AddBackslash(config.UucpServerPath) + SetFileName(name, config.UucpNodelistId);
-}
-
-// Reads the whole record at `index`; nothing when the log ends before it
-// (also for a record the engine is still writing).
-std::optional<TCostRecord> ReadRecord(File& log, uint64_t index) {
-  uint8_t buf[TCostRecord::kEncodedLength];
-  size_t n = log.ReadAt(index * TCostRecord::kEncodedLength, buf, sizeof buf);
-  if (n < sizeof buf) return std::nullopt;
-  return TCostRecord::Decode(buf);
 }
 
 // The records of a log in file order, read a block at a time; a record cut
@@ -188,7 +181,6 @@ class ReportTexts {
       f->Close();
       e.made = true;
       e.text.clear();
-      e.text.shrink_to_fit();
     }
   }
 
@@ -215,12 +207,38 @@ void AddLine(std::string* out, std::string_view line) {
   out->append(kCrLf);
 }
 
-void AddDetailLines(std::string* out, const TCostRecord& r, const TConfig& config) {
-  AddLine(out, (r.from_internet ? "Message From: " : "Message To: ") + r.internet_address);
-  AddLine(out, "Date: " + DateText(r.day, r.month, r.year, config.TimeZone));
-  AddLine(out, "Time: " + ClockText(r.hour, r.minute, r.second, 0));
-  AddLine(out, "Bytes Processed: " + std::to_string(r.bytes));
-}
+// The four lines that describe one mail. The date and time lines are made
+// again only when they change: the records of a log come day by day.
+class DetailLines {
+ public:
+  explicit DetailLines(const TConfig& config) : zone_(config.TimeZone) {}
+  void Add(std::string* out, const TCostRecord& r) {
+    out->append(r.from_internet ? "Message From: " : "Message To: ");
+    out->append(r.internet_address);
+    out->append(kCrLf);
+    uint32_t date = uint32_t(r.year) << 16 | uint32_t(r.month) << 8 | r.day;
+    if (date_.empty() || date != date_key_) {
+      date_key_ = date;
+      date_ = "Date: " + DateText(r.day, r.month, r.year, zone_) + kCrLf;
+    }
+    out->append(date_);
+    int64_t time = (int64_t(r.hour) * 65536 + r.minute) * 65536 + r.second;
+    if (time_.empty() || time != time_key_) {
+      time_key_ = time;
+      time_ = "Time: " + ClockText(r.hour, r.minute, r.second, 0) + kCrLf;
+    }
+    out->append(time_);
+    out->append("Bytes Processed: ");
+    out->append(std::to_string(r.bytes));
+    out->append(kCrLf);
+  }
+
+ private:
+  std::string zone_;
+  uint32_t date_key_ = 0;
+  int64_t time_key_ = 0;
+  std::string date_, time_;
+};
 
 // The report position of each user name in the list (upper-cased; the
 // first node of a name counts), so that a log of a million records meets a
@@ -230,14 +248,22 @@ class EntryIndex {
   explicit EntryIndex(const CostList& list) {
     for (size_t i = 0; i < list.size(); ++i) Add(list[i].user_name, i + 1);
   }
-  size_t Find(std::string_view name) const {
-    auto it = positions_.find(UpperText(name));
+  size_t Find(std::string_view name) {
+    auto it = positions_.find(Key(name));
     return it == positions_.end() ? 0 : it->second;
   }
-  void Add(std::string_view name, size_t position) { positions_.emplace(UpperText(name), position); }
+  void Add(std::string_view name, size_t position) { positions_.emplace(Key(name), position); }
 
  private:
+  // The upper-cased name, in a string that is reused from record to record.
+  const std::string& Key(std::string_view name) {
+    key_.assign(name);
+    for (char& c : key_)
+      if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return key_;
+  }
   std::unordered_map<std::string, size_t> positions_;
+  std::string key_;
 };
 
 }  // namespace
@@ -255,6 +281,7 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
   if (log && takes_records) {
     int32_t today = TodayNumber();
     EntryIndex index(*list);
+    DetailLines details(config);
     CostLogReader reader(*log);
     TCostRecord rec;
     uint32_t number = 0;
@@ -295,7 +322,7 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
       }
       if (!options.summary && !options.no_detail) {
         AddLine(&text, "");
-        AddDetailLines(&text, *r, config);
+        details.Add(&text, *r);
       }
       if (mark) {
         if (marks.size() < position) marks.resize(position);
@@ -328,8 +355,12 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
 
 void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
   if (records.empty()) return;
-  std::sort(records.begin(), records.end());
-  records.erase(std::unique(records.begin(), records.end()), records.end());
+  // In order and once each, through a table of the record numbers.
+  std::vector<bool> chosen(*std::max_element(records.begin(), records.end()) + size_t(1));
+  for (uint32_t r : records) chosen[r] = true;
+  records.clear();
+  for (uint32_t r = 0; r < chosen.size(); ++r)
+    if (chosen[r]) records.push_back(r);
   std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"), OpenMode::kReadWrite);
   if (!log) return;
   constexpr size_t kLength = TCostRecord::kEncodedLength;
@@ -372,20 +403,22 @@ std::string WriteLinkReport(const TConfig& config, std::string_view link, int da
   AddLine(&text, "- Processed and not processed mail will be included");
   AddLine(&text, "- Logged mail will not be marked as Processed");
   AddLine(&text, "");
-  report->Write(text);
 
   int32_t today = TodayNumber();
   int32_t total = 0;
-  for (uint64_t index = 0;; ++index) {
-    std::optional<TCostRecord> r = ReadRecord(*log, index);
-    if (!r) break;
-    if (r->address != upper || !RecordInside(*r, today, days_from, days_to)) continue;
-    text.clear();
-    AddDetailLines(&text, *r, config);
-    report->Write(text);
-    total = int32_t(uint32_t(total) + uint32_t(r->bytes));
+  DetailLines details(config);
+  CostLogReader reader(*log);
+  TCostRecord r;
+  uint32_t number = 0;
+  while (reader.Next(&r, &number)) {
+    if (r.address != upper || !RecordInside(r, today, days_from, days_to)) continue;
+    details.Add(&text, r);
+    total = int32_t(uint32_t(total) + uint32_t(r.bytes));
+    if (text.size() >= kWriteSize) {
+      report->Write(text);
+      text.clear();
+    }
   }
-  text.clear();
   AddLine(&text, "");
   AddLine(&text, "Total amount of bytes processed: " + std::to_string(total));
   report->Write(text);
