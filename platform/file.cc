@@ -467,7 +467,7 @@ TempDirectory::TempDirectory(std::string_view prefix) {
     if (::mkdtemp(name.data()) == nullptr) Fail(__func__, __LINE__, errno, true, name);
     int fd = LockNew(name, O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
-      lock_fd_ = fd;
+      lock_ = File::FromDescriptor(fd, name);
       path_ = name + "/";
       return;
     }
@@ -478,7 +478,6 @@ TempDirectory::TempDirectory(std::string_view prefix) {
 TempDirectory::~TempDirectory() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-  if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 // ---------------------------------------------------------------------------
@@ -594,15 +593,14 @@ TempFolder TempFolder::Create(std::string_view directory) {
       Fail(__func__, __LINE__, errno, true, path);
     }
     int fd = LockNew(path, O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) return TempFolder(fd, path + "/");
+    if (fd >= 0) return TempFolder(File::FromDescriptor(fd, path), path + "/");
   }
   TW_THROW_DOS(82, dir + ": no free temporary name");
 }
 
 TempFolder::TempFolder(TempFolder&& other) noexcept
-    : lock_fd_(other.lock_fd_), host_path_(std::move(other.host_path_)),
+    : lock_(std::move(other.lock_)), host_path_(std::move(other.host_path_)),
       released_(other.released_) {
-  other.lock_fd_ = -1;
   other.released_ = true;
 }
 
@@ -614,10 +612,7 @@ void TempFolder::Remove() {
   }
 }
 
-TempFolder::~TempFolder() {
-  Remove();
-  if (lock_fd_ >= 0) ::close(lock_fd_);
-}
+TempFolder::~TempFolder() { Remove(); }
 
 int RemoveStaleTempFiles(std::string_view directory) {
   std::string dir = HostDirectory(directory);
@@ -657,38 +652,19 @@ std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
   std::string host = HostDirectory(path);
   int fd = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  return DirectoryHandle(fd, host);
-}
-
-DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept
-    : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
-  other.fd_ = -1;
-}
-
-DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    host_path_ = std::move(other.host_path_);
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-DirectoryHandle::~DirectoryHandle() {
-  if (fd_ >= 0) ::close(fd_);
+  return DirectoryHandle(File::FromDescriptor(fd, host));
 }
 
 std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
   std::string wanted(name);
-  int fd = ::openat(fd_, wanted.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::openat(dir_.fd(), wanted.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     // The name in another case, as HostPath finds names.
-    int dup = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dup = ::openat(dir_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (DIR* d = dup >= 0 ? ::fdopendir(dup) : nullptr) {
       while (dirent* e = ::readdir(d)) {
         if (::strcasecmp(e->d_name, wanted.c_str()) == 0) {
-          fd = ::openat(fd_, e->d_name, O_RDONLY | O_CLOEXEC);
+          fd = ::openat(dir_.fd(), e->d_name, O_RDONLY | O_CLOEXEC);
           wanted = e->d_name;
           break;
         }
@@ -704,7 +680,7 @@ std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
     ::close(fd);
     return std::nullopt;
   }
-  return File::FromDescriptor(fd, host_path_ + wanted);
+  return File::FromDescriptor(fd, dir_.host_path() + wanted);
 }
 
 namespace {
@@ -781,10 +757,10 @@ bool MappedFile::Copy(uint64_t offset, size_t n, char* out) const {
 std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mode,
                                               int* error) const {
   std::string n(name);
-  int fd = ::openat(fd_, n.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  int fd = ::openat(dir_.fd(), n.c_str(), Flags(mode) | O_CLOEXEC, 0666);
   if (error) *error = fd < 0 ? DosCodeFromErrno(errno, true) : 0;
   if (fd < 0) return std::nullopt;
-  return File::FromDescriptor(fd, host_path_ + n);
+  return File::FromDescriptor(fd, dir_.host_path() + n);
 }
 
 std::vector<std::string> FindNames(std::string_view pattern) {

@@ -174,7 +174,7 @@ class TempDirectory {
 
  private:
   std::string path_;
-  int lock_fd_ = -1;
+  File lock_;  // the directory, held locked
 };
 
 // TMPDIR, or /tmp; with a trailing "/".
@@ -267,8 +267,9 @@ class TempFolder {
   void Remove();
 
  private:
-  TempFolder(int fd, std::string host_path) : lock_fd_(fd), host_path_(std::move(host_path)) {}
-  int lock_fd_ = -1;
+  TempFolder(File lock, std::string host_path)
+      : lock_(std::move(lock)), host_path_(std::move(host_path)) {}
+  File lock_;  // the folder, held locked
   std::string host_path_;
   bool released_ = false;
 };
@@ -287,12 +288,6 @@ class DirectoryHandle {
   // Nothing when `path` is not a directory that can be opened.
   static std::optional<DirectoryHandle> Open(std::string_view path);
 
-  DirectoryHandle(DirectoryHandle&& other) noexcept;
-  DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
-  DirectoryHandle(const DirectoryHandle&) = delete;
-  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-  ~DirectoryHandle();
-
   // Opens a file of the directory for reading, its name found regardless
   // of case (an exact match wins); nothing when there is no such file.
   std::optional<File> OpenFile(std::string_view name) const;
@@ -301,12 +296,11 @@ class DirectoryHandle {
   // names of the folder, which in a folder of thousands would cost a scan
   // for every new file. Nothing, with the DOS code in *error, on failure.
   std::optional<File> MakeFile(std::string_view name, OpenMode mode, int* error = nullptr) const;
-  const std::string& host_path() const { return host_path_; }  // with "/"
+  const std::string& host_path() const { return dir_.host_path(); }  // with "/"
 
  private:
-  DirectoryHandle(int fd, std::string host_path) : fd_(fd), host_path_(std::move(host_path)) {}
-  int fd_ = -1;
-  std::string host_path_;
+  explicit DirectoryHandle(File dir) : dir_(std::move(dir)) {}
+  File dir_;  // the open directory
 };
 
 // A file mapped read-only into memory, for reading many small pieces in any
