@@ -312,12 +312,14 @@ NetmailSender::NetmailSender() : number_source_(ScanMailFolder) {}
 
 NetmailSender::NetmailSender(MsgNumberSource source) : number_source_(std::move(source)) {}
 
+void NetmailSender::LookAtFolder(std::string_view mail_path) {
+  if (numbered_ && numbered_dir_ == mail_path) return;
+  next_number_ = number_source_(mail_path);
+  numbered_dir_ = std::string(mail_path);
+  numbered_ = true;
+}
+
 std::string NetmailSender::Publish(TempFile& message, std::string_view mail_path) {
-  if (!numbered_ || numbered_dir_ != mail_path) {
-    next_number_ = number_source_(mail_path);
-    numbered_dir_ = std::string(mail_path);
-    numbered_ = true;
-  }
   std::string dir = AddBackslash(mail_path);
   CrashPoint("netmail.before-publish");
   for (; next_number_ != 0 && next_number_ <= 65535; ++next_number_) {
@@ -358,6 +360,8 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
     // Counts what the size limit looks at: prefix, recipient lines, the
     // continuation notice and the body lines with their CRs.
     uint32_t size = uint32_t(m.prefix.size());
+    // The folder is looked at before a file of this run is in it.
+    LookAtFolder(config.MailPath);
     TempFile message = TempFile::Create(AddBackslash(config.MailPath));
     MessageWriter out(message.file());
     out.Put(header_bytes);

@@ -204,6 +204,8 @@ class NetmailSender {
                             const NetmailPrefix& prefix = {}, std::string_view pid_suffix = {});
 
  private:
+  // Takes the next number from the number source, once per folder.
+  void LookAtFolder(std::string_view mail_path);
   // Puts a written message in place under the next free number.
   std::string Publish(TempFile& message, std::string_view mail_path);
 

@@ -47,13 +47,11 @@ int Flags(OpenMode mode) {
   return O_RDONLY;
 }
 
-// Locks what was just made at `path` and checks that the name still holds
+// Locks `fd`, just made at `path`, and checks that the name still holds
 // it: a sweep of another process may have taken the new, not yet locked
 // entry for a leftover and removed it. Returns the locked descriptor, or
-// -1 when the entry is gone (the caller makes another).
-int LockNew(const std::string& path, int open_flags) {
-  int fd = ::open(path.c_str(), open_flags | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
+// -1 (closed) when the entry is gone: the caller makes another.
+int LockMade(int fd, const std::string& path) {
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat mine, named;
@@ -62,6 +60,12 @@ int LockNew(const std::string& path, int open_flags) {
     return fd;
   ::close(fd);
   return -1;
+}
+
+// The same for a folder just made: opened, then locked and checked.
+int LockNew(const std::string& path, int open_flags) {
+  int fd = ::open(path.c_str(), open_flags | O_CLOEXEC | O_NOFOLLOW);
+  return fd < 0 ? -1 : LockMade(fd, path);
 }
 
 std::pair<std::string, std::string> SplitDirPattern(std::string_view p) {
@@ -553,8 +557,7 @@ TempFile TempFile::Create(std::string_view directory) {
       if (errno == EEXIST) continue;
       Fail(__func__, __LINE__, errno, true, path);
     }
-    ::close(fd);
-    fd = LockNew(path, O_RDWR);
+    fd = LockMade(fd, path);
     if (fd >= 0) return TempFile(File::FromDescriptor(fd, path), path);
   }
   TW_THROW_DOS(82, dir + ": no free temporary name");
@@ -600,15 +603,15 @@ TempFolder TempFolder::Create(std::string_view directory) {
 
 TempFolder::TempFolder(TempFolder&& other) noexcept
     : lock_(std::move(other.lock_)), host_path_(std::move(other.host_path_)),
-      released_(other.released_) {
-  other.released_ = true;
+      removed_(other.removed_) {
+  other.removed_ = true;
 }
 
 void TempFolder::Remove() {
-  if (!released_) {
+  if (!removed_) {
     std::error_code ec;
     std::filesystem::remove_all(host_path_, ec);
-    released_ = true;
+    removed_ = true;
   }
 }
 

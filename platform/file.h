@@ -251,7 +251,8 @@ class TempFile {
 
 // A new locked temporary folder in `directory` (mode 0700), for building a
 // set of files that is then put in place as one; removed with its contents
-// when the object goes away unless Release was called.
+// when the object goes away. (Once its folder has been exchanged for
+// another, it removes that one: see ExchangePaths.)
 class TempFolder {
  public:
   static TempFolder Create(std::string_view directory);  // throws DosError
@@ -261,8 +262,6 @@ class TempFolder {
   ~TempFolder();
 
   const std::string& host_path() const { return host_path_; }  // with "/"
-  // The folder is no longer removed by the destructor (it was renamed).
-  void Release() { released_ = true; }
   // Removes the folder with its contents now.
   void Remove();
 
@@ -271,7 +270,7 @@ class TempFolder {
       : lock_(std::move(lock)), host_path_(std::move(host_path)) {}
   File lock_;  // the folder, held locked
   std::string host_path_;
-  bool released_ = false;
+  bool removed_ = false;
 };
 
 // Removes the temporary files and folders (IsTempName) in `directory` that

@@ -62,11 +62,11 @@ void ShowNetHelp() {
 
 // The folders twtools makes temporary files in: what runs that were killed
 // left there goes at the start of the next run. (The netmail folder is
-// cleaned by the netmail writer, in the one listing it makes anyway.)
+// cleaned by the netmail writer, in the one listing it makes anyway, and
+// NodePath by the nodelist compiler.)
 void RemoveLeftovers(const TConfig& cfg) {
   RemoveStaleTempFiles(TempRoot());
-  for (const std::string* dir : {&cfg.NodePath, &cfg.UucpServerPath})
-    if (!dir->empty()) RemoveStaleTempFiles(AddBackslash(*dir));
+  if (!cfg.UucpServerPath.empty()) RemoveStaleTempFiles(AddBackslash(cfg.UucpServerPath));
   if (!cfg.FidoServerPath.empty())
     RemoveStaleTempFiles(AddBackslash(cfg.FidoServerPath) + "MSG\\");
 }
