@@ -6,12 +6,15 @@
 
 #include "core/text.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/runner.h"
 
 namespace tw {
 namespace {
+
+constexpr int kNoFreeName = 82;  // "Cannot make."
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
@@ -110,7 +113,9 @@ std::string SetFileName(std::string_view name, char c) {
 
 std::string UniqueFileName(int kind, std::string_view extension, std::string_view directory) {
   std::string dir(directory);
-  for (;;) {
+  // Random names are taken only by chance; a directory where hundreds in a
+  // row exist is not one to write into.
+  for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
     std::string stem;
     if (kind == 1) {
       LocalTime t = Now();
@@ -125,6 +130,8 @@ std::string UniqueFileName(int kind, std::string_view extension, std::string_vie
     if (!StatPath(name)) return name;
     if (kind == 1) kind = 0;  // the clock gave a taken name: fall back to random
   }
+  ThrowDosError(kNoFreeName, __func__, __LINE__,
+                dir + "*" + std::string(extension.substr(0, 4)) + ": no free file name");
 }
 
 bool MakeDirectoryPath(std::string_view path) {
@@ -208,7 +215,7 @@ void CopyRest(File& in, File& out) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to, bool replace) {
-  auto in = File::TryOpen(from, OpenMode::kRead);
+  auto in = File::TryOpen(from, OpenMode::kReadInput);
   if (!in) return false;
   auto out = File::TryOpen(to, replace ? OpenMode::kCreate : OpenMode::kCreateNew);
   if (!out) return false;
@@ -219,6 +226,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool replace) {
 }  // namespace
 
 bool MoveFiles(bool force, std::string_view source_pattern, std::string_view target) {
+  if (!IsMappablePath(target)) return false;
   std::vector<DirEntry> files = FindFiles(source_pattern);
   if (files.empty()) return false;
   bool to_dir = (!target.empty() && IsSep(target.back())) || DirectoryExists(target);
@@ -245,9 +253,10 @@ bool MoveFiles(bool force, std::string_view source_pattern, std::string_view tar
 }
 
 bool AppendFile(std::string_view target, std::string_view source, std::string_view prefix) {
+  if (!IsMappablePath(target) || !IsMappablePath(source)) return false;
   std::string t = HostPath(target), s = HostPath(source);
   if (t == s) return false;
-  auto in = File::TryOpen(s, OpenMode::kRead);
+  auto in = File::TryOpen(s, OpenMode::kReadInput);
   if (!in) return false;
   auto out = File::TryOpen(t, OpenMode::kAppend);
   if (!out) return false;

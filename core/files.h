@@ -22,7 +22,10 @@ std::string FileStem(std::string_view text);
 bool IsValidDosName(std::string_view name);
 std::string SetFileName(std::string_view name, char c);
 // directory + 8 characters + extension, naming no existing file. Kind 1
-// takes the characters from the clock, otherwise from RandomHex8.
+// takes the characters from the clock, otherwise from RandomHex8. After
+// kUniqueNameAttempts taken names it gives up with DosError 82 ("Cannot
+// make.").
+inline constexpr int kUniqueNameAttempts = 1000;
 std::string UniqueFileName(int kind, std::string_view extension, std::string_view directory);
 bool MakeDirectoryPath(std::string_view path);
 bool FilesExist(std::string_view list, bool use_path);

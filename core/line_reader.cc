@@ -16,7 +16,7 @@ LineReader::LineReader(File file) : file_(std::move(file)), buffer_(kBufferSize)
 }
 
 std::optional<LineReader> LineReader::Open(std::string_view path) {
-  std::optional<File> file = File::TryOpen(path, OpenMode::kRead);
+  std::optional<File> file = File::TryOpen(path, OpenMode::kReadInput);
   if (!file) return std::nullopt;
   return LineReader(std::move(*file));
 }

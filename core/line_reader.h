@@ -31,7 +31,8 @@ class LineReader {
   static constexpr size_t kMaxLineLength = 255;
 
   explicit LineReader(File file);
-  // Opens the file for reading; nothing when it cannot be opened.
+  // Opens the file for reading; nothing when it cannot be opened or is not
+  // an ordinary file (a FIFO or a device would block or never end).
   static std::optional<LineReader> Open(std::string_view path);
 
   LineReader(LineReader&&) = default;

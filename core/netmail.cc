@@ -79,7 +79,7 @@ std::string RecipientLines(const InternetRecipients& recipients) {
     std::string name = Cut(r.name, kRecipientNameCapacity);
     std::string address = Cut(r.address, kRecipientAddressCapacity);
     out += first ? "TO: " : (r.flags & kRecipientBcc) ? "BCC: " : "CC: ";
-    out += name.empty() ? address : "\"" + name + "\" <" + address + ">";
+    out += name.empty() ? address : QuotedString(name) + " <" + address + ">";
     out += kCr;
     first = false;
   }

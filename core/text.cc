@@ -189,4 +189,13 @@ std::string ConvertBodyLine(std::string_view text, bool translate, std::string_v
   return out;
 }
 
+std::string QuotedString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
 }  // namespace tw

@@ -25,6 +25,10 @@ std::string DecToHex(std::string_view decimal);
 // Decimal value of a whole text, or nothing when it is not a number.
 bool ParseDecimal(std::string_view text, long long* value);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// A text in double quotes for a mail header, every backslash and double
+// quote inside escaped with a backslash: a name ending in "\" cannot
+// swallow the closing quote and the address after it.
+std::string QuotedString(std::string_view text);
 
 // A DOS text file ends at its first Ctrl-Z (26), as the DOS runtime reads
 // text: every reader of DOS text (message bodies, nodelists, TIC and flow

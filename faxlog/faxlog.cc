@@ -1,5 +1,6 @@
 #include "faxlog/faxlog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -7,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 
 namespace tw::faxlog {
@@ -58,12 +60,20 @@ std::string RecordText(const uint8_t* record, size_t offset, size_t size) {
   return s;
 }
 
-// The first line of a text file (a DOS path), without its end.
-std::optional<std::string> FirstLine(const std::string& path) {
-  std::optional<std::string> data = ReadWholeFile(path);
-  if (!data) return std::nullopt;
-  size_t end = data->find_first_of("\r\n\x1a");
-  return data->substr(0, end);
+// The first line of a text file (a DOS path), without its end; only an
+// ordinary file is read, and only as far as its first line goes.
+std::optional<std::string> FirstLine(const std::string& path, std::ostream& out) {
+  int error = 0;
+  std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput, &error);
+  if (!f) {
+    if (error == kNotRegularFile) out << HostPath(path) << ": " << FileErrorText(error) << "\n";
+    return std::nullopt;
+  }
+  constexpr size_t kMaxLine = 4096;  // a directory is far shorter
+  std::string data(kMaxLine, '\0');
+  data.resize(f->Read(data.data(), data.size()));
+  f->Close();
+  return data.substr(0, data.find_first_of("\r\n\x1a"));
 }
 
 std::string DirectoryOfProgram() {
@@ -131,19 +141,44 @@ std::string FaxResult::Line() const {
   return date_time + " " + field20 + " " + fax_file + " " + field4 + " " + field5 + " " + status;
 }
 
-std::string LastTextLine(std::string_view text) {
-  text = text.substr(0, text.find('\x1a'));
-  std::string_view last;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    last = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size())
-      pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+void LastLineFinder::Feed(std::string_view piece) {
+  for (size_t i = 0; i < piece.size() && !stopped_;) {
+    char c = piece[i];
+    if (after_cr_) {
+      after_cr_ = false;
+      if (c == '\n') {
+        ++i;
+        continue;
+      }
+    }
+    if (c == '\x1a') {
+      stopped_ = true;
+      break;
+    }
+    if (c == '\r' || c == '\n') {
+      last_.swap(current_);
+      current_.clear();
+      in_line_ = false;
+      after_cr_ = c == '\r';
+      ++i;
+      continue;
+    }
+    // A run of line bytes at once.
+    size_t end = piece.find_first_of(std::string_view("\r\n\x1a", 3), i);
+    if (end == std::string_view::npos) end = piece.size();
+    if (current_.size() < kMaxKeptLine)
+      current_.append(piece.substr(i, std::min(end - i, kMaxKeptLine - current_.size())));
+    in_line_ = true;
+    i = end;
   }
-  return std::string(last);
+}
+
+std::string LastLineFinder::Last() const { return in_line_ ? current_ : last_; }
+
+std::string LastTextLine(std::string_view text) {
+  LastLineFinder finder;
+  finder.Feed(text);
+  return finder.Last();
 }
 
 FaxResult ParseBgfaxLine(std::string_view line, int year) {
@@ -207,7 +242,7 @@ void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_v
   std::string dir_of_program(program_dir);
   if (!dir_of_program.empty() && dir_of_program.back() != '/' && dir_of_program.back() != '\\')
     dir_of_program.push_back('/');
-  std::optional<std::string> work = FirstLine(dir_of_program + info.control_file);
+  std::optional<std::string> work = FirstLine(dir_of_program + info.control_file, out);
   if (!work) return;
   // An empty line does not end with one either: "\" is the root of the
   // default drive.
@@ -215,7 +250,18 @@ void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_v
 
   const std::string log_name = *work + info.log_file;
   std::optional<DirEntry> log = StatPath(log_name);
-  if (!log || log->is_dir) return;
+  if (!log) return;
+  // Only an ordinary file is a log: a FIFO would block, a device not end.
+  int error = 0;
+  std::optional<File> log_file = File::TryOpen(log_name, OpenMode::kReadInput, &error);
+  if (!log_file) {
+    if (error == kNotRegularFile) {
+      out << HostPath(log_name) << ": " << FileErrorText(error) << "\n";
+      return;
+    }
+    if (error == 2 || error == 3) return;  // gone since
+    ThrowDosError(error, __func__, __LINE__, log_name);
+  }
   const std::string stamp = LogStamp(log->mtime);
 
   const std::string state_name = *work + kStateFile;
@@ -229,26 +275,27 @@ void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_v
   }
 
   std::optional<FaxResult> result;
-  File log_file = File::Open(log_name, OpenMode::kRead);
   if (kind == Kind::kBgFax) {
-    std::string text;
-    char buf[65536];
-    for (;;) {
-      size_t n = log_file.Read(buf, sizeof buf);
-      text.append(buf, n);
-      if (n < sizeof buf) break;
+    // Read to the end, keeping only the last line: a log of years takes
+    // no more memory than one of a day.
+    LastLineFinder finder;
+    std::vector<char> buf(size_t(1) << 16);
+    while (finder.wants_more()) {
+      size_t n = log_file->Read(buf.data(), buf.size());
+      finder.Feed(std::string_view(buf.data(), n));
+      if (n < buf.size()) break;
     }
-    result = ParseBgfaxLine(LastTextLine(text), Now().year);
+    result = ParseBgfaxLine(finder.Last(), Now().year);
   } else {
-    uint64_t records = log_file.Size() / kBitfaxRecordLength;
+    uint64_t records = log_file->Size() / kBitfaxRecordLength;
     if (records > 0) {
       uint8_t rec[kBitfaxRecordLength];
-      log_file.Seek((records - 1) * kBitfaxRecordLength);
-      log_file.ReadExact(rec, sizeof rec);
+      log_file->Seek((records - 1) * kBitfaxRecordLength);
+      log_file->ReadExact(rec, sizeof rec);
       result = ParseBitfaxRecord(rec);
     }
   }
-  log_file.Close();
+  log_file->Close();
 
   // Nothing to append counts as converted; a line that could not be
   // appended does not, so that the next run tries again.

@@ -60,6 +60,24 @@ struct FaxResult {
 // text). A text that ends with a line end has no empty line after it.
 std::string LastTextLine(std::string_view text);
 
+// The same for a text that arrives in pieces (a log read block by block):
+// only the line being read and the last complete one are kept, each at
+// most kMaxKeptLine characters (a longer line keeps its beginning).
+class LastLineFinder {
+ public:
+  static constexpr size_t kMaxKeptLine = 65536;
+  void Feed(std::string_view piece);
+  // False once Ctrl-Z was seen: the rest of the file is not text.
+  bool wants_more() const { return !stopped_; }
+  std::string Last() const;
+
+ private:
+  std::string current_, last_;
+  bool in_line_ = false;      // bytes since the last line end
+  bool after_cr_ = false;     // an LF right after this is part of the CR's end
+  bool stopped_ = false;
+};
+
 // A BGFAX.LOG line: blank-separated fields, each taken up to the next blank;
 // a field that no blank follows is not taken, and what is left at the end
 // is the status. `year` supplies the two year digits the log lacks.

@@ -1,6 +1,7 @@
 #include "platform/dos_path.h"
 
 #include "platform/cp437.h"
+#include "platform/dos_error.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -93,6 +94,8 @@ bool MatchPart(std::string_view name, std::string_view pat) {
 
 }  // namespace
 
+bool IsMappablePath(std::string_view path) { return path.find('\0') == std::string_view::npos; }
+
 bool IsHostPath(std::string_view path) {
   return !path.empty() && path.front() == '/';
 }
@@ -117,6 +120,8 @@ std::string DriveRoot(char drive) {
 }
 
 std::string HostPath(std::string_view path) {
+  if (!IsMappablePath(path))
+    ThrowDosError(kUnmappablePath, __func__, __LINE__, "a path holding a NUL byte");
   std::string base;
   std::string_view rest = path;
   if (path.size() >= 2 && path[1] == ':' &&

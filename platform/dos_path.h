@@ -16,6 +16,10 @@
 //  - Each component that names an existing file or directory is matched
 //    regardless of case (an exact match wins); names that do not exist yet
 //    are kept as given.
+//  - A path holding a NUL byte names no file at all (DOS ends a path at its
+//    first NUL; the host's system calls would quietly use only the part
+//    before it). The file operations refuse such a path as a path that
+//    does not exist (DOS code 3).
 #pragma once
 
 #include <string>
@@ -25,7 +29,14 @@ namespace tw {
 
 // Resolves a DOS or native path to a host path. A trailing separator is
 // kept ("C:\TW\" gives ".../TW/"). The empty path is the current directory.
+// A path that cannot be mapped (see IsMappablePath) throws DosError 3.
 std::string HostPath(std::string_view path);
+
+// False for a path that no file can have: one holding a NUL byte.
+bool IsMappablePath(std::string_view path);
+
+// The DOS code of a path that cannot be mapped: "path not found".
+inline constexpr int kUnmappablePath = 3;
 
 // True when `path` is a native host path (starts with "/").
 bool IsHostPath(std::string_view path);

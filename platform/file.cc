@@ -143,6 +143,10 @@ std::string FileErrorText(int code) {
 }
 
 std::optional<File> File::TryOpen(std::string_view path, OpenMode mode, int* error) {
+  if (!IsMappablePath(path)) {
+    if (error) *error = kUnmappablePath;
+    return std::nullopt;
+  }
   std::string host = HostPath(path);
   int code = 0, err = 0;
   int fd = OpenChecked(host, mode, &code, &err);
@@ -152,6 +156,8 @@ std::optional<File> File::TryOpen(std::string_view path, OpenMode mode, int* err
 }
 
 File File::Open(std::string_view path, OpenMode mode) {
+  if (!IsMappablePath(path))
+    ThrowDosError(kUnmappablePath, __func__, __LINE__, "a path holding a NUL byte");
   std::string host = HostPath(path);
   int code = 0, err = 0;
   int fd = OpenChecked(host, mode, &code, &err);
@@ -282,6 +288,7 @@ std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs) {
 
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs, int* error) {
   *error = 0;
+  if (!IsMappablePath(pattern)) return {};  // like a directory that does not exist
   auto [dir, pat] = SplitDirPattern(pattern);
   std::string host_dir = HostPath(dir);
   if (host_dir.empty()) host_dir = ".";
@@ -321,6 +328,7 @@ std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs, int* error)
 }
 
 std::optional<DirEntry> StatPath(std::string_view path) {
+  if (!IsMappablePath(path)) return std::nullopt;
   std::string host = HostPath(path);
   struct stat st;
   if (::stat(host.empty() ? "." : host.c_str(), &st) != 0) return std::nullopt;
@@ -337,40 +345,46 @@ std::optional<DirEntry> StatPath(std::string_view path) {
 }
 
 bool FileExists(std::string_view path) {
-  if (path.empty()) return false;
+  if (path.empty() || !IsMappablePath(path)) return false;
   std::string host = HostPath(path);
   struct stat st;
   return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(std::string_view path) {
+  if (!IsMappablePath(path)) return false;
   std::string host = HostPath(path);
   struct stat st;
   return ::stat(host.empty() ? "." : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int MakeDirectory(std::string_view path) {
+  if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   return ::mkdir(host.c_str(), 0777) == 0 ? 0 : DosCodeFromErrno(errno, true);
 }
 
 int RemoveFile(std::string_view path) {
+  if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
   return ::unlink(host.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
 }
 
 int RemoveDirectory(std::string_view path) {
+  if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
   return ::rmdir(host.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
 }
 
 int RenamePath(std::string_view from, std::string_view to) {
+  if (!IsMappablePath(from) || !IsMappablePath(to)) return kUnmappablePath;
   std::string a = HostPath(from), b = HostPath(to);
   return ::rename(a.c_str(), b.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
 }
 
 int SetReadOnly(std::string_view path, bool read_only) {
+  if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return DosCodeFromErrno(errno, false);
@@ -379,8 +393,8 @@ int SetReadOnly(std::string_view path, bool read_only) {
   return ::chmod(host.c_str(), m) == 0 ? 0 : DosCodeFromErrno(errno, true);
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path) {
-  auto f = File::TryOpen(path, OpenMode::kRead);
+std::optional<std::string> ReadWholeFile(std::string_view path, int* error) {
+  auto f = File::TryOpen(path, OpenMode::kReadInput, error);
   if (!f) return std::nullopt;
   std::string data;
   char buf[65536];
@@ -412,6 +426,7 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
 }
 
 int AppendToFile(std::string_view path, std::string_view bytes) {
+  if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return DosCodeFromErrno(errno, true);
@@ -424,6 +439,7 @@ int AppendToFile(std::string_view path, std::string_view bytes) {
 }
 
 uint64_t FreeDiskSpace(std::string_view path) {
+  if (!IsMappablePath(path)) return 0;
   std::string host = HostPath(path);
   struct statvfs s;
   if (::statvfs(host.empty() ? "." : host.c_str(), &s) != 0) return 0;
@@ -439,6 +455,7 @@ std::string CurrentHostDirectory() {
 }
 
 int ChangeDirectory(std::string_view path) {
+  if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
   return ::chdir(host.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, false);
 }
@@ -659,15 +676,17 @@ std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
 }
 
 std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
+  // As kReadInput: opened without blocking, taken only when ordinary.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   std::string wanted(name);
-  int fd = ::openat(dir_.fd(), wanted.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::openat(dir_.fd(), wanted.c_str(), kFlags);
   if (fd < 0 && errno == ENOENT) {
     // The name in another case, as HostPath finds names.
     int dup = ::openat(dir_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (DIR* d = dup >= 0 ? ::fdopendir(dup) : nullptr) {
       while (dirent* e = ::readdir(d)) {
         if (::strcasecmp(e->d_name, wanted.c_str()) == 0) {
-          fd = ::openat(dir_.fd(), e->d_name, O_RDONLY | O_CLOEXEC);
+          fd = ::openat(dir_.fd(), e->d_name, kFlags);
           wanted = e->d_name;
           break;
         }
@@ -683,6 +702,7 @@ std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
     ::close(fd);
     return std::nullopt;
   }
+  if (int fl = ::fcntl(fd, F_GETFL); fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return File::FromDescriptor(fd, dir_.host_path() + wanted);
 }
 

@@ -142,7 +142,9 @@ int RenamePath(std::string_view from, std::string_view to);
 int SetReadOnly(std::string_view path, bool read_only);
 
 // Whole-file helpers.
-std::optional<std::string> ReadWholeFile(std::string_view path);
+// The bytes of an input file: only an ordinary file is read (OpenMode::
+// kReadInput); nothing, with the DOS code in *error, when it cannot be opened.
+std::optional<std::string> ReadWholeFile(std::string_view path, int* error = nullptr);
 // Writes `bytes` to a temporary file (see TempFile) in the same directory,
 // flushes it to the disk and renames it over `path`: readers see the old or
 // the new file, never a part, also after a power loss.
@@ -288,7 +290,8 @@ class DirectoryHandle {
   static std::optional<DirectoryHandle> Open(std::string_view path);
 
   // Opens a file of the directory for reading, its name found regardless
-  // of case (an exact match wins); nothing when there is no such file.
+  // of case (an exact match wins); nothing when there is no such file or
+  // it is not an ordinary file (opened without blocking, as kReadInput).
   std::optional<File> OpenFile(std::string_view name) const;
   // Opens a file of the directory by its exact name in one of the modes
   // that may make it (kCreate, kCreateNew, kAppend): no look at the other

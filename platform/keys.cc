@@ -239,6 +239,174 @@ std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The longest sequence waited for; a longer run is dropped.
+constexpr size_t kMaxSequence = 32;
+
+EscapeSequence AsKey(std::optional<KeyEvent> key, size_t length) {
+  EscapeSequence e;
+  e.length = length;
+  if (key) {
+    e.status = EscapeSequence::kKey;
+    e.key = *key;
+  } else {
+    e.status = EscapeSequence::kDropped;
+  }
+  return e;
+}
+
+EscapeSequence Dropped(size_t length) { return AsKey(std::nullopt, length); }
+
+EscapeSequence Incomplete(size_t have) {
+  if (have >= kMaxSequence) return Dropped(have);
+  EscapeSequence e;
+  e.status = EscapeSequence::kIncomplete;
+  return e;
+}
+
+// xterm modifier parameter (2 Shift, 3 Alt, 5 Ctrl, ..., 9 and up Meta).
+int Modifiers(int param) {
+  if (param < 2) return 0;
+  int bits = param - 1;
+  return (bits & 7) | ((bits & 8) ? kModAlt : 0);
+}
+
+// Keys named by a final letter: CSI 1;m X and SS3 X.
+std::optional<TermKey> LetterKey(char c) {
+  switch (c) {
+    case 'A': return TermKey::kUp;
+    case 'B': return TermKey::kDown;
+    case 'C': return TermKey::kRight;
+    case 'D': return TermKey::kLeft;
+    case 'H': return TermKey::kHome;
+    case 'F': return TermKey::kEnd;
+    case 'P': return TermKey::kF1;
+    case 'Q': return TermKey::kF2;
+    case 'R': return TermKey::kF3;
+    case 'S': return TermKey::kF4;
+    default: return std::nullopt;
+  }
+}
+
+// Keys named by a number: CSI n ~ (and rxvt's CSI n ^, $, @).
+std::optional<TermKey> NumberKey(int n) {
+  switch (n) {
+    case 1: case 7: return TermKey::kHome;
+    case 2: return TermKey::kIns;
+    case 3: return TermKey::kDel;
+    case 4: case 8: return TermKey::kEnd;
+    case 5: return TermKey::kPgUp;
+    case 6: return TermKey::kPgDn;
+    case 11: case 12: case 13: case 14: case 15:
+      return TermKey(int(TermKey::kF1) + n - 11);
+    case 17: case 18: case 19: case 20: case 21:
+      return TermKey(int(TermKey::kF6) + n - 17);
+    case 23: return TermKey::kF11;
+    case 24: return TermKey::kF12;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<KeyEvent> Term(std::optional<TermKey> key, int mods) {
+  if (!key) return std::nullopt;
+  return DosKeyFor(*key, mods);
+}
+
+// ESC [ ...: parameters, intermediates, one final character.
+EscapeSequence DecodeCsi(std::string_view s) {
+  if (s.size() < 2) return Incomplete(s.size());
+  if (s[1] == 'M') return s.size() < 5 ? Incomplete(s.size()) : Dropped(5);  // X10 mouse report
+  if (s[1] == '[') {  // the Linux console's F1..F5
+    if (s.size() < 3) return Incomplete(s.size());
+    char c = s[2];
+    if (c >= 'A' && c <= 'E') return AsKey(DosKeyFor(TermKey(int(TermKey::kF1) + (c - 'A')), 0), 3);
+    return Dropped(3);
+  }
+  size_t i = 1;
+  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  std::string_view params = s.substr(1, i - 1);
+  // rxvt ends its Shift forms with "$", which would be an intermediate.
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && s[i] != '$') ++i;
+  if (i == s.size()) return Incomplete(s.size());
+  char final = s[i];
+  size_t length = i + 1;
+  if ((final < 0x40 || final > 0x7E) && final != '$')
+    return Dropped(i);  // broken off: keep what follows
+  if (length - 2 != params.size()) return Dropped(length);  // intermediates: no key of ours
+
+  // Parameters: up to two decimal numbers separated by ";".
+  int p[2] = {-1, -1};
+  size_t index = 0;
+  for (char c : params) {
+    if (c == ';') {
+      if (++index == 2) return Dropped(length);
+      continue;
+    }
+    if (c < '0' || c > '9') return Dropped(length);  // private forms ("<", "?")
+    int& v = p[index];
+    v = (v < 0 ? 0 : v) * 10 + (c - '0');
+    if (v > 9999) return Dropped(length);
+  }
+  const int mods = Modifiers(p[1]);
+  switch (final) {
+    case '~': return AsKey(Term(NumberKey(p[0]), mods), length);
+    case '^': return AsKey(Term(NumberKey(p[0]), mods | kModCtrl), length);
+    case '$': return AsKey(Term(NumberKey(p[0]), mods | kModShift), length);
+    case '@': return AsKey(Term(NumberKey(p[0]), mods | kModCtrl | kModShift), length);
+    case 'Z': return AsKey(DosKeyFor(TermKey::kBackTab, kModShift), length);
+    case 'a': case 'b': case 'c': case 'd': {  // rxvt's Shift-arrows
+      static constexpr TermKey kArrows[4] = {TermKey::kUp, TermKey::kDown, TermKey::kRight,
+                                             TermKey::kLeft};
+      return AsKey(DosKeyFor(kArrows[final - 'a'], kModShift), length);
+    }
+    default:
+      if (p[0] > 1) return Dropped(length);  // CSI 2 A and the like are no keys
+      return AsKey(Term(LetterKey(final), mods), length);
+  }
+}
+
+// ESC O ...: an optional modifier digit and one final character.
+EscapeSequence DecodeSs3(std::string_view s) {
+  size_t i = 1;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == s.size()) return Incomplete(s.size());
+  char final = s[i];
+  size_t length = i + 1;
+  int mods = i > 1 ? Modifiers(s[i - 1] - '0') : 0;
+  if (final >= 'p' && final <= 'y') return AsKey(CharKey(uint8_t('0' + (final - 'p'))), length);
+  switch (final) {
+    case 'M': return AsKey(DosKeyFor(TermKey::kEnter, mods), length);
+    case 'j': return AsKey(CharKey('*'), length);
+    case 'k': return AsKey(CharKey('+'), length);
+    case 'l': return AsKey(CharKey(','), length);
+    case 'm': return AsKey(CharKey('-'), length);
+    case 'n': return AsKey(CharKey('.'), length);
+    case 'o': return AsKey(CharKey('/'), length);
+    case 'X': return AsKey(CharKey('='), length);
+    case 'a': case 'b': case 'c': case 'd': {  // rxvt's Ctrl-arrows
+      static constexpr TermKey kArrows[4] = {TermKey::kUp, TermKey::kDown, TermKey::kRight,
+                                             TermKey::kLeft};
+      return AsKey(DosKeyFor(kArrows[final - 'a'], kModCtrl), length);
+    }
+    default:
+      if (final < 0x40 || final > 0x7E) return Dropped(i);
+      return AsKey(Term(LetterKey(final), mods), length);
+  }
+}
+
+}  // namespace
+
+EscapeSequence DecodeEscapeSequence(std::string_view after_esc) {
+  if (after_esc.empty()) return Incomplete(0);
+  if (after_esc[0] == '[') return DecodeCsi(after_esc);
+  if (after_esc[0] == 'O') {
+    if (after_esc.size() < 2) return Incomplete(1);
+    return DecodeSs3(after_esc);
+  }
+  return EscapeSequence{};
+}
+
 std::optional<std::vector<InputEvent>> ParseKeyScript(std::string_view script,
                                                       std::string* error) {
   std::vector<InputEvent> out;

@@ -121,6 +121,23 @@ struct NamedTermKey {
 };
 std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name);
 
+// An escape sequence that reaches the program as plain characters because
+// the terminal's description does not list it (Home as ESC [ 1 ~ under
+// some TERM values, keys with xterm modifiers, rxvt and Linux console
+// forms, the application keypad). DecodeEscapeSequence reads the
+// characters that followed ESC:
+struct EscapeSequence {
+  enum Status {
+    kNone,        // not a sequence: ESC and a character typed with Alt
+    kIncomplete,  // a sequence so far; more characters are needed
+    kKey,         // the key `key`; `length` characters belong to it
+    kDropped,     // `length` characters of a sequence that is no key here
+  } status = kNone;
+  KeyEvent key;
+  size_t length = 0;
+};
+EscapeSequence DecodeEscapeSequence(std::string_view after_esc);
+
 // Key scripts: text with key names in braces, for tests and tools.
 // Plain characters stand for themselves (code page 437 bytes, or UTF-8
 // that is converted); "{ESC}", "{ENTER}", "{TAB}", "{BS}", "{STAB}",

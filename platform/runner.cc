@@ -51,7 +51,7 @@ std::string ShellQuote(const std::string& s) {
 
 std::string FindProgram(std::string_view name) {
   std::string n(name);
-  if (n.empty()) return {};
+  if (n.empty() || !IsMappablePath(n)) return {};
   std::vector<std::string> candidates = {n, Lower(n), WithoutDosExtension(n),
                                          Lower(WithoutDosExtension(n))};
   if (n.find_first_of("\\/:") != std::string::npos) {
@@ -64,9 +64,10 @@ std::string FindProgram(std::string_view name) {
       if (IsExecutable(dir + c)) return dir + c;
     return {};
   }
-  std::vector<std::string> dirs = {CurrentHostDirectory()};
-  std::string self = ProgramFilePath();
-  if (!self.empty()) dirs.push_back(self.substr(0, self.rfind('/') + 1));
+  // The current directory is not searched: a file planted where the
+  // program happens to run (a spool or an inbound folder) must not take
+  // the place of the program meant. "./NAME" names it on purpose.
+  std::vector<std::string> dirs;
   if (const char* path = std::getenv("PATH")) {
     std::string p = path;
     size_t start = 0;
@@ -78,6 +79,10 @@ std::string FindProgram(std::string_view name) {
       start = colon + 1;
     }
   }
+  // Last, beside the running program: a build tree or an unpacked package
+  // finds its companions without being on PATH.
+  std::string self = ProgramFilePath();
+  if (!self.empty()) dirs.push_back(self.substr(0, self.rfind('/') + 1));
   for (const std::string& d : dirs)
     for (const std::string& c : candidates)
       if (IsExecutable(d + c)) return d + c;
@@ -110,6 +115,10 @@ RunResult RunProgram(std::string_view program, const std::vector<std::string>& a
   posix_spawn_file_actions_init(&actions);
   std::string dir;
   if (!options.work_dir.empty()) {
+    if (!IsMappablePath(options.work_dir)) {
+      result.error = kUnmappablePath;
+      return result;
+    }
     dir = HostPath(options.work_dir);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   }

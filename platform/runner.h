@@ -21,9 +21,10 @@ struct RunOptions {
 
 // Finds a program for a name such as "UUNAMES.EXE", "uunames" or a path:
 // a name with a directory is taken as it is (DOS path mapping applies);
-// otherwise the current directory, the running program's directory and
-// then PATH are searched for the name as given, its lower-case form, and
-// both without a DOS extension (.EXE, .COM, .BAT). Empty when not found.
+// otherwise PATH and then the running program's own directory are
+// searched (never the current directory) for the name as given, its
+// lower-case form, and both without a DOS extension (.EXE, .COM, .BAT).
+// Empty when not found.
 std::string FindProgram(std::string_view name);
 
 // Runs `program` with `args` and waits for it. With use_shell the program

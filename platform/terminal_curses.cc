@@ -38,6 +38,21 @@ bool g_have_termios = false;
 volatile sig_atomic_t g_active = 0;
 CursesBackend* g_open_backend = nullptr;
 
+constexpr char kMouseModesOff[] = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
+
+// How long the rest of an escape sequence may take to arrive after its
+// first characters (the library has waited ESCDELAY for the first).
+constexpr int kSequenceWaitMs = 50;
+
+// Sends a capability string now. putp alone leaves it in the output buffer
+// until the library next has screen output to flush, which for a cursor
+// shape may be the end of the program.
+void SendNow(const std::string& s) {
+  if (s.empty()) return;
+  putp(s.c_str());
+  std::fflush(stdout);
+}
+
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 struct sigaction g_old_actions[sizeof kSignals / sizeof kSignals[0]];
 
@@ -166,9 +181,10 @@ bool CursesBackend::Init(std::string* error) {
   AppendCap("cnorm", restore);
   restore += CapWithParam("Ss", 0);
   restore += CapWithParam("XM", 0);
-  if (has_mouse_ && restore.find("\033[?1000l") == std::string::npos &&
-      tigetstr(const_cast<char*>("XM")) == nullptr)
-    restore += "\033[?1000l";  // the default mouse mode of terminals without XM
+  // Whatever the description says (many have no XM, and then the library
+  // uses the xterm modes anyway), every mouse mode a terminal may have been
+  // put in is switched off again: normal, button-event, any-event, SGR.
+  if (has_mouse_) restore += kMouseModesOff;
   AppendCap("rmcup", restore);
   AppendCap("rmkx", restore);
   g_restore_len = restore.size() < sizeof g_restore ? restore.size() : sizeof g_restore;
@@ -198,8 +214,8 @@ void CursesBackend::Close() {
   g_active = 0;
   if (!suspended_) {
     if (mouse_on_) mousemask(0, nullptr);
-    std::string reset = CapWithParam("Ss", 0);
-    if (!reset.empty()) putp(reset.c_str());
+    if (has_mouse_) SendNow(kMouseModesOff);
+    SendNow(CapWithParam("Ss", 0));
     curs_set(1);
     endwin();
   }
@@ -221,6 +237,7 @@ void CursesBackend::ShowTooSmall() {
                     std::to_string(LINES) + ").";
   mvaddnstr(0, 0, msg.c_str(), COLS);
   mvaddnstr(1, 0, "Please enlarge the window.", COLS);
+  mvaddnstr(2, 0, "ESC works meanwhile: it goes back, or leaves, as on the full screen.", COLS);
   curs_set(0);
   refresh();
   full_redraw_ = true;
@@ -235,8 +252,7 @@ void CursesBackend::SetCursor(const Screen& s) {
   // insert cursor, start line 4) shows as a block where the terminal can.
   int style = s.cursor_start() < 6 ? 2 : 4;
   if (style != cursor_style_) {
-    std::string ss = CapWithParam("Ss", style);
-    if (!ss.empty()) putp(ss.c_str());
+    SendNow(CapWithParam("Ss", style));
     cursor_style_ = style;
   }
   curs_set(s.cursor_start() < 6 ? 2 : 1);
@@ -302,8 +318,8 @@ void CursesBackend::Suspend() {
   if (!open_ || suspended_) return;
   def_prog_mode();
   if (mouse_on_) mousemask(0, nullptr);
-  std::string reset = CapWithParam("Ss", 0);
-  if (!reset.empty()) putp(reset.c_str());
+  if (has_mouse_) SendNow(kMouseModesOff);
+  SendNow(CapWithParam("Ss", 0));
   curs_set(1);
   endwin();
   std::fflush(stdout);
@@ -347,25 +363,7 @@ std::optional<InputEvent> CursesBackend::DecodeMouse() {
 
 std::optional<InputEvent> CursesBackend::Decode(int rc, unsigned code) {
   if (rc == OK) {
-    if (code == 27) {
-      // ESC and a key at once: the key with Alt.
-      wint_t next;
-      timeout(0);
-      int r2 = get_wch(&next);
-      if (r2 == OK && next != 27) {
-        auto k = DosKeyForChar(char32_t(next), true);
-        return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
-      }
-      if (r2 == KEY_CODE_YES) {
-        std::optional<InputEvent> ev = Decode(KEY_CODE_YES, next);
-        if (ev && ev->kind == InputEvent::kKey) {
-          // Re-decode with Alt where DOS has an Alt form.
-          return ev;
-        }
-        return ev;
-      }
-      return InputEvent::OfKey(CharKey(27));
-    }
+    if (code == 27) return DecodeEscape();
     auto k = DosKeyForChar(char32_t(code), false);
     return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
   }
@@ -416,6 +414,47 @@ std::optional<InputEvent> CursesBackend::Decode(int rc, unsigned code) {
   return std::nullopt;
 }
 
+std::optional<InputEvent> CursesBackend::DecodeEscape() {
+  wint_t next;
+  timeout(0);
+  int r2 = get_wch(&next);
+  if (r2 == KEY_CODE_YES) return Decode(KEY_CODE_YES, next);  // a key the library knows
+  if (r2 != OK || next == 27) return InputEvent::OfKey(CharKey(27));
+  std::string seq(1, next < 128 ? char(next) : '\0');
+  for (;;) {
+    EscapeSequence d = DecodeEscapeSequence(seq);
+    if (d.status == EscapeSequence::kNone) {
+      // ESC and a character at once: the character with Alt.
+      auto k = DosKeyForChar(char32_t(next), true);
+      return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
+    }
+    if (d.status != EscapeSequence::kIncomplete) {
+      // What followed a broken-off sequence is read again as input.
+      for (size_t i = seq.size(); i > d.length; --i) unget_wch(wchar_t(uint8_t(seq[i - 1])));
+      if (d.status == EscapeSequence::kKey) return InputEvent::OfKey(d.key);
+      return std::nullopt;  // a sequence of no key here: dropped, never typed
+    }
+    timeout(kSequenceWaitMs);
+    wint_t c = 0;
+    int r = get_wch(&c);
+    if (r == ERR) {
+      // Nothing more came: ESC O alone is Alt-O; the start of any other
+      // sequence is dropped.
+      if (seq == "O") {
+        auto k = DosKeyForChar(U'O', true);
+        return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
+      }
+      return std::nullopt;
+    }
+    if (r == KEY_CODE_YES) return Decode(KEY_CODE_YES, c);  // the sequence broke off
+    if (c >= 128) {
+      unget_wch(wchar_t(c));
+      return std::nullopt;
+    }
+    seq.push_back(char(c));
+  }
+}
+
 std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
   if (!open_ || suspended_) return std::nullopt;
   if (pending_) {
@@ -436,7 +475,12 @@ std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
       if (!SizeOk()) ShowTooSmall();
       return std::nullopt;  // the caller presents the screen again
     }
-    if (!SizeOk()) continue;  // while the message is shown, keys are dropped
+    if (!SizeOk()) {
+      // While the message is shown, keys are dropped except ESC, so that a
+      // window that cannot be enlarged can still be left.
+      if (ev && ev->kind == InputEvent::kKey && ev->key == CharKey(27)) return ev;
+      continue;
+    }
     if (ev) return ev;
     if (timeout_ms == 0) return std::nullopt;
   }

@@ -33,6 +33,9 @@ class CursesBackend : public TerminalBackend {
   CursesBackend() = default;
   bool Init(std::string* error);
   std::optional<InputEvent> Decode(int rc, unsigned code);
+  // What follows an ESC: a key the description lists (with Alt), an
+  // escape sequence decoded by DecodeEscapeSequence, or a character with Alt.
+  std::optional<InputEvent> DecodeEscape();
   std::optional<InputEvent> DecodeMouse();
   bool SizeOk() const;
   void ShowTooSmall();

@@ -31,10 +31,18 @@ class Listing : public BufferedFileWriter {
   }
 };
 
+// A named input that exists but is no ordinary file (a FIFO, a device)
+// is said so; a missing one is silent.
+void ReportSpecialFile(const std::string& name, int error) {
+  if (error == kNotRegularFile) LogLine(HostPath(name) + ": " + FileErrorText(error));
+}
+
 // Copies a text file line by line, up to a Ctrl-Z; a missing file adds
 // nothing.
 void CopyTextFile(const std::string& name, Listing& out) {
-  std::optional<std::string> text = ReadWholeFile(name);
+  int error = 0;
+  std::optional<std::string> text = ReadWholeFile(name, &error);
+  ReportSpecialFile(name, error);
   if (!text) return;
   std::string_view s = DosText(*text);
   while (!s.empty()) {
@@ -175,17 +183,19 @@ void DumpUucpUsers(const TConfig& cfg, std::string_view config_dir, std::string_
   Listing out(out_name);
   std::string data_name =
       AddBackslash(cfg.UucpServerPath) + UucpUserFileName(cfg.UucpNodelistId);
-  if (std::optional<File> data = File::TryOpen(data_name, OpenMode::kRead)) {
+  int error = 0;
+  if (std::optional<File> data = File::TryOpen(data_name, OpenMode::kReadInput, &error)) {
     uint8_t bytes[TUucpUser::kEncodedLength];
     while (data->Read(bytes, sizeof bytes) == sizeof bytes) {
       TUucpUser user;
       user.DecodeFrom(bytes);
-      char uid = user.user_id >= 'a' && user.user_id <= 'z' ? char(user.user_id - 32) : user.user_id;
-      if (!ids.empty() && ids.find(uid) == std::string_view::npos) continue;
+      // The IDs of the command line are upper case; the record's as stored.
+      if (!ids.empty() && ids.find(user.user_id) == std::string_view::npos) continue;
       AppendUucpUserListing(&out.buffer(), user);
       out.Spill();
     }
   }
+  ReportSpecialFile(data_name, error);
   LogLine("Created: " + HostPath(out_name));
   out.Close();
 }

@@ -129,7 +129,7 @@ bool NodelistReaderCache::Read(uint8_t list, const std::string& name, uint64_t l
   }
   if (name.empty() || src.failed) return false;
   if (!src.file) {
-    src.file = File::TryOpen(name, OpenMode::kRead);
+    src.file = File::TryOpen(name, OpenMode::kReadInput);
     if (!src.file) {
       src.failed = true;
       return false;

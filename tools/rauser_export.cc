@@ -60,8 +60,14 @@ void RunRauser(const TConfig& cfg, const std::vector<std::string>& words) {
     Out().WriteLn("Unable to create " + path);
     return;
   }
-  std::optional<UsersBbsReader> users = UsersBbsReader::Open(users_dir + kUsersBbsFileName);
-  if (!users) return;  // the control file stays empty
+  int error = 0;
+  std::optional<UsersBbsReader> users =
+      UsersBbsReader::Open(users_dir + kUsersBbsFileName, &error);
+  if (!users) {  // the control file stays empty
+    if (error == kNotRegularFile)
+      Out().WriteLn(users_dir + kUsersBbsFileName + ": " + FileErrorText(error));
+    return;
+  }
   out->Close();
 
   Out().Write("Processing....");

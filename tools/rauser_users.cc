@@ -10,8 +10,8 @@ std::string UsersBbsName(const uint8_t* record) {
   return DecodeString(record, kUsersBbsNameCapacity);
 }
 
-std::optional<UsersBbsReader> UsersBbsReader::Open(std::string_view path) {
-  std::optional<File> f = File::TryOpen(path, OpenMode::kRead);
+std::optional<UsersBbsReader> UsersBbsReader::Open(std::string_view path, int* error) {
+  std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput, error);
   if (!f) return std::nullopt;
   return UsersBbsReader(std::move(*f));
 }

@@ -24,8 +24,9 @@ std::string UsersBbsName(const uint8_t* record);
 // is not a record. Read errors throw DosError.
 class UsersBbsReader {
  public:
-  // Nothing when the file cannot be opened.
-  static std::optional<UsersBbsReader> Open(std::string_view path);
+  // Nothing when the file cannot be opened or is not an ordinary file,
+  // with the DOS code in *error.
+  static std::optional<UsersBbsReader> Open(std::string_view path, int* error = nullptr);
 
   size_t count() const { return count_; }
   // The name of record n (0-based), or nothing past the end.

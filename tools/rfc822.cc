@@ -16,17 +16,30 @@ std::string OneLine(std::string_view text) {
 }
 
 // A display name as a phrase of "From:" or "Reply-To:": as it is when it
-// holds no special character, otherwise in double quotes.
+// holds no special character, otherwise quoted.
 std::string Phrase(std::string_view name) {
   static constexpr std::string_view kSpecials = "()<>[]:;@\\,.\"";
   if (name.find_first_of(kSpecials) == std::string_view::npos) return std::string(name);
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') continue;
-    if (c == '\\') out.push_back('\\');
-    out.push_back(c);
+  return QuotedString(name);
+}
+
+// The display name before "<": double quotes removed, and inside them a
+// backslash takes the next character as it is (the way QuotedString
+// writes it).
+std::string UnquotedName(std::string_view text) {
+  std::string name;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted && c == '\\' && i + 1 < text.size()) {
+      name.push_back(text[++i]);
+    } else {
+      name.push_back(c);
+    }
   }
-  return out + "\"";
+  return name;
 }
 
 // A display name as a comment: parentheses would end or nest it.
@@ -64,8 +77,7 @@ AddressForm ParseAddressForm(std::string_view text) {
   size_t rp = lp == std::string::npos ? std::string::npos : t.find(')', lp + 1);
   if (gt != std::string::npos) {
     f.address = t.substr(lt + 1, gt - lt - 1);
-    for (char c : t.substr(0, lt))
-      if (c != '"') f.name.push_back(c);
+    f.name = UnquotedName(std::string_view(t).substr(0, lt));
   } else if (rp != std::string::npos) {
     f.name = t.substr(lp + 1, rp - lp - 1);
     f.address = t.substr(0, lp);
@@ -82,10 +94,7 @@ AddressForm ParseAddressForm(std::string_view text) {
 std::string FormatAddressForm(std::string_view address, std::string_view name, bool bang_style) {
   if (address.empty() || name.empty()) return std::string(address);
   if (bang_style) return std::string(address) + " (" + CommentText(name) + ")";
-  std::string quoted;
-  for (char c : name)
-    if (c != '"') quoted.push_back(c);
-  return "\"" + quoted + "\" <" + std::string(address) + ">";
+  return QuotedString(name) + " <" + std::string(address) + ">";
 }
 
 std::string BangForm(std::string_view text, bool to_bang) {

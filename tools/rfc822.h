@@ -71,13 +71,15 @@ struct AddressForm {
 };
 
 // Splits an address text: <...> gives the address and what stands before
-// it the name (double quotes removed); otherwise (...) gives the name and
+// it the name (double quotes removed, and a backslash inside them taking
+// the next character as it is); otherwise (...) gives the name and
 // what stands before it the address; otherwise the whole text is the
 // address. Both parts are trimmed and the address ends at its first blank.
 AddressForm ParseAddressForm(std::string_view text);
 
 // With both parts: bang style gives  address (name), the other style
-// "name" <address>. With a part missing, the address alone.
+// "name" <address> with backslashes and double quotes of the name escaped.
+// With a part missing, the address alone.
 std::string FormatAddressForm(std::string_view address, std::string_view name, bool bang_style);
 
 // Turns user@host into host!user (to_bang) or host!user into user@host,

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/dates.h"
+#include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "platform/dos_path.h"
@@ -77,6 +78,72 @@ bool SameFile(const std::string& host_a, const std::string& host_b) {
   std::error_code ec;
   return std::filesystem::equivalent(host_a, host_b, ec) && !ec;
 }
+
+bool NotFound(int error) { return error == 2 || error == 3; }
+
+std::string TooManyParts(std::string_view input, uint64_t parts) {
+  return " cannot encode " + std::string(input) + ": it takes " + std::to_string(parts) +
+         " parts, more than the " + std::to_string(kMaxParts) +
+         " that three digits can number (use a larger -L)";
+}
+
+// The decoded file under a temporary name in the output's directory, given
+// the output's name when decoding ends. Until then (and when anything goes
+// wrong) a file of the output's name is left as it was.
+class PendingOutput {
+ public:
+  PendingOutput() = default;
+  PendingOutput(const PendingOutput&) = delete;
+  PendingOutput& operator=(const PendingOutput&) = delete;
+  ~PendingOutput() {
+    if (!temp_.empty()) RemoveFile(temp_);
+  }
+
+  // Creates the temporary file; false (after a message) when the output
+  // cannot be replaced.
+  bool Create(const std::string& output, const Report& report) {
+    std::optional<DirEntry> existing = StatPath(output);
+    int refused = existing && (existing->is_dir || existing->read_only) ? 5 : 0;
+    std::string temp;
+    if (refused == 0) {
+      temp = UniqueFileName(0, ".$$$", DirectoryOf(output));
+      file_ = File::TryOpen(temp, OpenMode::kCreateNew, &refused);
+    }
+    if (!file_) {
+      report(" cannot decode into " + output + ": " +
+             (existing && existing->is_dir ? std::string("it is a directory")
+                                           : FileErrorText(refused)));
+      return false;
+    }
+    temp_ = temp;
+    output_ = output;
+    writer_ = std::make_unique<BufferedWriter>(&*file_);
+    return true;
+  }
+
+  bool open() const { return writer_ != nullptr; }
+  BufferedWriter& writer() { return *writer_; }
+
+  // Completes the file and gives it the output's name.
+  bool Publish(const Report& report) {
+    if (!writer_) return true;
+    writer_->Flush();
+    file_->Close();
+    writer_.reset();
+    int error = RenamePath(temp_, output_);
+    if (error != 0) {
+      report(" cannot decode into " + output_ + ": " + FileErrorText(error));
+      return false;
+    }
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  std::optional<File> file_;
+  std::unique_ptr<BufferedWriter> writer_;
+  std::string temp_, output_;
+};
 
 }  // namespace
 
@@ -156,33 +223,47 @@ std::string OutputNameFromBegin(std::string_view after_begin) {
   return name;
 }
 
-void EncodeFile(std::string_view input, int lines_per_part, const Report& report) {
-  std::optional<File> in = File::TryOpen(input, OpenMode::kRead);
-  if (!in) return;
+uint64_t PartsNeeded(uint64_t size, int lines_per_part) {
+  uint64_t lines = (size + kBytesPerLine - 1) / kBytesPerLine;
+  if (lines_per_part <= 0 || lines == 0) return 1;
+  return (lines + uint64_t(lines_per_part) - 1) / uint64_t(lines_per_part);
+}
+
+bool EncodeFile(std::string_view input, int lines_per_part, const Report& report) {
+  int error = 0;
+  std::optional<File> in = File::TryOpen(input, OpenMode::kReadInput, &error);
+  if (!in) {
+    if (NotFound(error)) return true;
+    report(" cannot encode " + std::string(input) + ": " + FileErrorText(error));
+    return false;
+  }
   report(" encoding " + std::string(input));
 
   std::string dir, name;
   SplitPath(input, &dir, &name);
+  const uint64_t parts = PartsNeeded(in->Size(), lines_per_part);
+  if (parts > uint64_t(kMaxParts)) {
+    report(TooManyParts(input, parts));
+    return false;
+  }
   // An input that is itself one of the parts to be written (DATA.002 in
   // three parts) would be destroyed before it is read.
-  if (int own = PartNumberOf(name); own > 0) {
-    uint64_t lines = (in->Size() + kBytesPerLine - 1) / kBytesPerLine;
-    uint64_t parts = lines_per_part == 0 || lines == 0
-                         ? 1
-                         : (lines + uint64_t(lines_per_part) - 1) / uint64_t(lines_per_part);
-    if (uint64_t(own) <= parts) {
-      report(" cannot encode into the input file " + PartName(input, own));
-      return;
-    }
+  if (int own = PartNumberOf(name); own > 0 && uint64_t(own) <= parts) {
+    report(" cannot encode into the input file " + PartName(input, own));
+    return false;
   }
 
   BlockReader blocks(&*in, kBytesPerLine);
   for (int part = 1;; ++part) {
+    if (part > kMaxParts) {  // the input grew while it was read
+      report(TooManyParts(input, uint64_t(part)));
+      return false;
+    }
     const std::string part_name = PartName(input, part);
     // The same check through links and other spellings of the name.
     if (SameFile(in->host_path(), HostPath(part_name))) {
       report(" cannot encode into the input file " + part_name);
-      break;
+      return false;
     }
     File out = File::Open(part_name, OpenMode::kCreate);
     report(" creating file " + part_name);
@@ -215,18 +296,19 @@ void EncodeFile(std::string_view input, int lines_per_part, const Report& report
     if (at_end) break;
   }
   in->Close();
+  return true;
 }
 
-void DecodeFiles(std::string_view name, const Report& report) {
+bool DecodeFiles(std::string_view name, const Report& report) {
   std::string dir, component;
   SplitPath(name, &dir, &component);
   const bool single = component.find('.') != std::string::npos;
   const std::string stem = UpperText(component);
 
-  std::optional<File> out;
-  std::unique_ptr<BufferedWriter> writer;
+  PendingOutput out;
   std::vector<std::string> parts_read;  // host paths, never to be overwritten
   bool done = false;
+  bool refused = false;
 
   // The output must not be one of the part files, read or still to come.
   auto is_part_file = [&](const std::string& output) {
@@ -241,8 +323,15 @@ void DecodeFiles(std::string_view name, const Report& report) {
   for (int part = 1; !done && (part == 1 || !single); ++part) {
     const std::string part_name = single ? std::string(name) : PartName(name, part);
     report(" processing " + part_name);
-    std::optional<File> in = File::TryOpen(part_name, OpenMode::kRead);
-    if (!in) break;
+    int error = 0;
+    std::optional<File> in = File::TryOpen(part_name, OpenMode::kReadInput, &error);
+    if (!in) {
+      if (!NotFound(error)) {
+        report(" cannot read " + part_name + ": " + FileErrorText(error));
+        refused = true;
+      }
+      break;
+    }
     parts_read.push_back(in->host_path());
     TextLineReader lines(&*in);
     bool started = false;
@@ -267,7 +356,7 @@ void DecodeFiles(std::string_view name, const Report& report) {
         if (line.empty()) continue;
         after_section = false;
       }
-      if (!out) {
+      if (!out.open()) {
         if (line.size() > 5 && StartsWithNoCase(line, "begin") && line[5] == ' ') {
           std::string output = OutputNameFromBegin(line.substr(6));
           if (output.empty()) {
@@ -275,21 +364,19 @@ void DecodeFiles(std::string_view name, const Report& report) {
             for (char& c : shown)
               if (uint8_t(c) < 32 || uint8_t(c) == 127) c = '?';
             report(" no usable file name in: " + shown);
-            done = true;
+            refused = done = true;
             break;
           }
           if (is_part_file(output)) {
             report(" cannot decode into the part file " + output);
-            done = true;
+            refused = done = true;
             break;
           }
           report(" decoding " + output);
-          out = File::TryOpen(output, OpenMode::kCreate);
-          if (!out) {
-            done = true;
+          if (!out.Create(output, report)) {
+            refused = done = true;
             break;
           }
-          writer = std::make_unique<BufferedWriter>(&*out);
         }
         continue;
       }
@@ -298,13 +385,15 @@ void DecodeFiles(std::string_view name, const Report& report) {
         break;
       }
       if (line.empty()) break;  // the end of this part
-      uint8_t* bytes = reinterpret_cast<uint8_t*>(writer->Reserve(kDecodeRoom));
-      writer->Commit(DecodeLine(line, bytes));
+      BufferedWriter& writer = out.writer();
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(writer.Reserve(kDecodeRoom));
+      writer.Commit(DecodeLine(line, bytes));
     }
     in->Close();
   }
-  if (writer) writer->Flush();
-  if (out) out->Close();
+  // What was decoded stays, also when a part was missing or refused.
+  bool published = out.Publish(report);
+  return published && !refused;
 }
 
 int RunTwuue(const std::vector<std::string>& args) {
@@ -319,11 +408,9 @@ int RunTwuue(const std::vector<std::string>& args) {
     }
     if (o.file_name.empty()) return {0, false};
     Report report = [](const std::string& message) { Out().WriteLn(TimeText() + message); };
-    if (o.decode)
-      DecodeFiles(o.file_name, report);
-    else
-      EncodeFile(o.file_name, o.lines_per_part, report);
-    return {0, false};
+    bool ok = o.decode ? DecodeFiles(o.file_name, report)
+                       : EncodeFile(o.file_name, o.lines_per_part, report);
+    return {ok ? 0 : 1, false};
   });
 }
 

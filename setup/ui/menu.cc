@@ -324,6 +324,7 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
       }
       if (matched) {
         Highlight(m);
+        ShowHelp(m);  // the chosen item's line stays while its screen is open
         r.result = m.items[size_t(m.current - 1)].hot;
         r.code = c;
         return Finish(r);

@@ -248,7 +248,7 @@ int RunSetupProgram(int argc, char** argv) {
     std::string error;
     std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error);
     if (!backend) {
-      Out().WriteLn(error);
+      std::fprintf(stderr, "%s\n", error.c_str());
       return ProgramEnd{1, false};
     }
     return SetupMain(args, *backend, ProgramFilePath());

@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,30 @@ TEST(FileNamesTest, PathParts) {
   EXPECT_EQ(DirectoryOf("/srv/Bbs/twtools"), "/srv/Bbs/");  // host paths keep their case
   EXPECT_EQ(NameAndExt("c:\\tw\\nodelist.123"), "NODELIST.123");
   EXPECT_EQ(BaseName("/x/nodelist.123"), "NODELIST");
+}
+
+// A damaged TW.CFG may hold a NUL in a directory: the search for a free
+// name must end, and what is made there must fail like any invalid path.
+TEST(FilesTest, UniqueNameInAnUnmappableDirectoryEnds) {
+  TempDirectory dir;
+  const std::string bad = dir.path() + std::string("X\0\\", 3);
+  std::string name = UniqueFileName(0, ".$$$", bad);
+  EXPECT_EQ(name.substr(0, bad.size()), bad);
+  EXPECT_FALSE(WriteTextFile(name, "x"));
+  EXPECT_TRUE(FindFiles(dir.path() + "*", true).empty());
+  EXPECT_FALSE(MoveFiles(true, dir.path() + "*", bad));
+  EXPECT_FALSE(AppendFile(bad + "A.TXT", dir.path() + "B.TXT", ""));
+}
+
+// A source named by a setting (the footing text) or the command line (a
+// report body) that is a FIFO would block the append for good.
+TEST(FilesTest, AppendTakesOnlyAnOrdinarySource) {
+  TempDirectory dir;
+  const std::string d = dir.path();
+  ASSERT_TRUE(WriteTextFile(d + "A.TXT", "first"));
+  ASSERT_EQ(::mkfifo((d + "PIPE").c_str(), 0600), 0);
+  EXPECT_FALSE(AppendFile(d + "A.TXT", d + "PIPE", ">"));
+  EXPECT_EQ(*ReadWholeFile(d + "A.TXT"), "first");
 }
 
 TEST(FilesTest, UniqueNamesMoveAppendDelete) {

@@ -650,5 +650,16 @@ TEST_F(NetmailTest, DescribeShowsHeaderAndKludges) {
             std::string::npos);
 }
 
+// A recipient name ending in a backslash must not escape the closing
+// quote of its TO: line and take the address with it.
+TEST_F(NetmailTest, RecipientNamesAreQuotedWithEscapes) {
+  InternetRecipients to = {{"Joe\\", "joe@x", kRecipientFlag},
+                           {"Say \"hi\"", "b@x", kRecipientFlag}};
+  NetmailResult r = Send({}, to);
+  std::string text = Text(r.first_name);
+  EXPECT_EQ(text.substr(text.find("TO: ")),
+            "TO: \"Joe\\\\\" <joe@x>\rCC: \"Say \\\"hi\\\"\" <b@x>\r");
+}
+
 }  // namespace
 }  // namespace tw

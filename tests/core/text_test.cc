@@ -99,5 +99,12 @@ TEST(DatesTest, CalendarTexts) {
   EXPECT_EQ(DayNumber(1, 1, 2001) - DayNumber(1, 1, 2000), 366);
 }
 
+TEST(TextTest, QuotedStringEscapesBackslashesAndQuotes) {
+  EXPECT_EQ(QuotedString("Board Sysop"), "\"Board Sysop\"");
+  EXPECT_EQ(QuotedString("Joe\\"), "\"Joe\\\\\"");
+  EXPECT_EQ(QuotedString("a\"b"), "\"a\\\"b\"");
+  EXPECT_EQ(QuotedString(""), "\"\"");
+}
+
 }  // namespace
 }  // namespace tw

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstring>
@@ -55,6 +57,30 @@ TEST(FaxLogTest, LastLineOfTheLog) {
       {"", ""},            {"a\rb", "b"},   {"a\r\nb\r\n\x1a" "c\r\n", "b"},
   };
   for (const Case& c : cases) EXPECT_EQ(LastTextLine(c.text), c.last) << c.text;
+}
+
+// The log is read in blocks: line ends and Ctrl-Z may fall anywhere.
+TEST(FaxLogTest, LastLineOfALogReadInPieces) {
+  const std::string texts[] = {"a\r\nb\r\n", "a\r\nbc", "a\r\n\r\n", "a\rb\r",
+                               "x\r\ny\x1az\r\n", "\r\n\n", "one"};
+  for (const std::string& text : texts) {
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      LastLineFinder f;
+      f.Feed(std::string_view(text).substr(0, cut));
+      f.Feed(std::string_view(text).substr(cut));
+      EXPECT_EQ(f.Last(), LastTextLine(text)) << text << " cut at " << cut;
+    }
+  }
+  LastLineFinder f;
+  f.Feed("first\r\nsecond\x1a");
+  EXPECT_FALSE(f.wants_more());
+  f.Feed("third\r\n");
+  EXPECT_EQ(f.Last(), "second");
+  // A line without end keeps its beginning, not all of it.
+  LastLineFinder endless;
+  const std::string block(1 << 16, 'n');
+  for (int i = 0; i < 64; ++i) endless.Feed(block);
+  EXPECT_EQ(endless.Last().size(), LastLineFinder::kMaxKeptLine);
 }
 
 std::string BitfaxRecord(const std::string& date, const std::string& f20, const std::string& name,
@@ -237,6 +263,33 @@ TEST_F(ConverterTest, MissingControlFileOrLogTouchesNothing) {
   EXPECT_EQ(Run(Kind::kBgFax), "");  // no log
   EXPECT_FALSE(FileExists(work_dir() + kStateFile));
   EXPECT_EQ(Get(fcx()), "");
+}
+
+// A log or a control file that is not an ordinary file is refused at once
+// with a message: a FIFO would block the converter, /dev/zero fill memory.
+TEST_F(ConverterTest, LogsAndControlFilesMustBeOrdinaryFiles) {
+  Put(fcx(), "");
+  for (Kind kind : {Kind::kBgFax, Kind::kBitFax}) {
+    const std::string log = work_dir() + Info(kind).log_file;
+    Control(kind, work_dir());
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    EXPECT_EQ(Run(kind), log + ": not a regular file\n");
+    ASSERT_EQ(RemoveFile(log), 0);
+    ASSERT_EQ(::symlink("/dev/zero", log.c_str()), 0);
+    EXPECT_EQ(Run(kind), log + ": not a regular file\n");
+    ASSERT_EQ(RemoveFile(log), 0);
+    ASSERT_EQ(MakeDirectory(log), 0);
+    EXPECT_EQ(Run(kind), log + ": not a regular file\n");
+    ASSERT_EQ(RemoveDirectory(log), 0);
+    EXPECT_FALSE(FileExists(work_dir() + kStateFile));
+    EXPECT_EQ(Get(fcx()), "");
+
+    const std::string control = prog_dir() + Info(kind).control_file;
+    ASSERT_EQ(RemoveFile(control), 0);
+    ASSERT_EQ(::mkfifo(control.c_str(), 0600), 0);
+    EXPECT_EQ(Run(kind), control + ": not a regular file\n");
+    ASSERT_EQ(RemoveFile(control), 0);
+  }
 }
 
 TEST_F(ConverterTest, SyntaxError) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -68,6 +69,52 @@ TEST_F(DosPathTest, DefaultDriveAndFallbackRoot) {
   unsetenv("TW_DRIVE_D");
   unsetenv("TW_DRIVE_C");
   EXPECT_EQ(DriveRoot('C'), "/");
+}
+
+// A NUL ends a DOS path, and the system calls would read only the part
+// before it: "TW\0X" would name the existing directory TW. Such a path
+// names nothing, and every operation says so instead of acting on the
+// shorter path.
+TEST_F(DosPathTest, APathHoldingANulNamesNoFile) {
+  const std::string nul_dir = root_ + std::string("TW\0X", 4);
+  const std::string nul_file = root_ + std::string("TW/NodeList/nodelist.123\0", 25);
+  ASSERT_TRUE(DirectoryExists(root_ + "TW"));
+  ASSERT_TRUE(FileExists(root_ + "TW/NodeList/nodelist.123"));
+  EXPECT_FALSE(IsMappablePath(nul_dir));
+  EXPECT_TRUE(IsMappablePath(root_ + "TW"));
+
+  EXPECT_FALSE(DirectoryExists(nul_dir));
+  EXPECT_FALSE(FileExists(nul_file));
+  EXPECT_FALSE(StatPath(nul_dir));
+  EXPECT_FALSE(StatPath(nul_file));
+  EXPECT_TRUE(FindFiles(nul_dir + "/*", true).empty());
+  int error = 0;
+  EXPECT_FALSE(File::TryOpen(nul_file, OpenMode::kRead, &error));
+  EXPECT_EQ(error, kUnmappablePath);
+  EXPECT_FALSE(File::TryOpen(nul_dir + "/NEW.TXT", OpenMode::kCreate, &error));
+  EXPECT_EQ(error, kUnmappablePath);
+  EXPECT_FALSE(ReadWholeFile(nul_file, &error));
+  EXPECT_EQ(error, kUnmappablePath);
+  EXPECT_EQ(MakeDirectory(nul_dir), kUnmappablePath);
+  EXPECT_EQ(RemoveFile(nul_file), kUnmappablePath);
+  EXPECT_EQ(RenamePath(root_ + "TW/NodeList/nodelist.123", nul_dir + "/moved"), kUnmappablePath);
+  EXPECT_EQ(AppendToFile(nul_file, "x"), kUnmappablePath);
+  EXPECT_EQ(ChangeDirectory(nul_dir), kUnmappablePath);
+  // Nothing happened to what the shorter path names.
+  EXPECT_TRUE(FileExists(root_ + "TW/NodeList/nodelist.123"));
+  EXPECT_EQ(*ReadWholeFile(root_ + "TW/NodeList/nodelist.123"), "x");
+
+  for (auto op : {+[](const std::string& p) { HostPath(p); },
+                  +[](const std::string& p) { File::Open(p, OpenMode::kCreate); },
+                  +[](const std::string& p) { WriteFileAtomic(p, "new"); }}) {
+    try {
+      op(nul_file);
+      ADD_FAILURE() << "no error";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.code(), kUnmappablePath);
+    }
+  }
+  EXPECT_EQ(*ReadWholeFile(root_ + "TW/NodeList/nodelist.123"), "x");
 }
 
 TEST(DosPatternTest, MatchesLikeDos) {

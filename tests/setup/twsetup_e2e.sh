@@ -71,9 +71,10 @@ out=$(TW="$work/b" "$prog" --get SysopName) || fail "--get through TW"
 "$prog" --dir "$work/b" --list | grep -qx 'SysopName=Jane' || fail "--list"
 
 # 4. Without options and without a terminal: the interactive program says
-#    it needs one and ends non-zero.
+#    on standard error that it needs one, and ends non-zero.
 if "$prog" </dev/null >"$work/out" 2>"$work/err"; then fail "no options: exit 0"; fi
-cat "$work/out" "$work/err" | grep -q "needs a terminal" || fail "no options: no message"
+grep -qx "TWSETUP needs a terminal." "$work/err" || fail "no options: no message on stderr"
+[ -s "$work/out" ] && fail "no options: printed on stdout: $(cat "$work/out")"
 
 if [ "$failures" -eq 0 ]; then
   echo "twsetup e2e: all checks passed"

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/config.h"
+#include "core/runtime.h"
 #include "core/text.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "tools/commands.h"
 #include "tools/nodelist.h"
+#include "tools/nodelist_reader.h"
 
 namespace tw {
 namespace {
@@ -222,6 +229,62 @@ TEST_F(DumpTest, UucpUserListing) {
   WriteBytes(cfg_.UucpServerPath + "TWUUCP_.DAT", data);
   Run({"-UA"});
   EXPECT_EQ(Output("UUCP.TXT"), ann);
+}
+
+// Files named by a stamp or a setting that are not ordinary files are not
+// read: a FIFO would block DUMP for good, a device never end.
+TEST_F(DumpTest, SpecialFilesAreNotRead) {
+  Compile(false);
+  std::string printed;
+  StreamRenderer capture(ConsoleMode::kPlain, nullptr, &printed);
+  Out().SetRenderer(&capture);
+  const std::string head = cfg_.NodePath + "FIDO_A.HED";
+  ASSERT_EQ(::mkfifo(head.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (cfg_.NodePath + "FIDO_A.FOT").c_str()), 0);
+  Run({"-N1", "L"});
+  EXPECT_EQ(Output("FIDO_A.TXT").substr(0, 24), "2:2/0 Jane Coordinator\r\n");
+  EXPECT_EQ(Output("FIDO_A.TXT").find(char(0)), std::string::npos);  // nothing of /dev/zero
+
+  // The reader of the lists a stamp names.
+  NodelistReaderCache lists;
+  std::string line;
+  EXPECT_FALSE(lists.Read(1, head, 100, 0, 10, &line));
+
+  const std::string users = cfg_.UucpServerPath + "TWUUCP_1.DAT";
+  ASSERT_EQ(::mkfifo(users.c_str(), 0600), 0);
+  Run({"-U"});
+  EXPECT_EQ(Output("UUCP1.TXT"), "");
+  Out().Finish();
+  Out().SetRenderer(nullptr);
+  EXPECT_NE(printed.find(HostPath(head) + ": not a regular file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("FIDO_A.FOT: not a regular file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(users + ": not a regular file"), std::string::npos) << printed;
+
+  // An index that is a FIFO: no listing, as for a missing index.
+  const std::string index = CompiledNodelistDir(cfg_.NodePath, 'A') + kNodeIndexFileName;
+  ASSERT_EQ(RemoveFile(index), 0);
+  ASSERT_EQ(RemoveFile(cfg_dir() + "FIDO_A.TXT"), 0);
+  ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+  Run({"-N1"});
+  EXPECT_EQ(Output("FIDO_A.TXT"), "<missing>");
+}
+
+// The IDs of the command line are upper-cased; a record's ID is compared
+// as it is stored, so a lower-case ID matches no upper-cased word.
+TEST_F(DumpTest, UserIdsAreComparedAsStored) {
+  std::string data;
+  for (char id : {'a', 'A'}) {
+    TUucpUser u;
+    u.user_name = std::string("User ") + id;
+    u.user_id = id;
+    uint8_t b[TUucpUser::kEncodedLength];
+    u.EncodeTo(b);
+    data.append(reinterpret_cast<const char*>(b), sizeof b);
+  }
+  WriteBytes(cfg_.UucpServerPath + "TWUUCP_1.DAT", data);
+  Run({"-ua"});
+  EXPECT_EQ(Output("UUCP1.TXT").find("User a"), std::string::npos);
+  EXPECT_NE(Output("UUCP1.TXT").find("User A"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/rauser_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/tools/tic_test_support.h"
 #include "tools/rauser_users.h"
@@ -134,6 +135,16 @@ TEST(UsersBbsReaderTest, ReadsNamesOfWholeRecords) {
   EXPECT_EQ(r->Name(1), "Two");
   EXPECT_EQ(r->Name(2), std::nullopt);
   EXPECT_FALSE(UsersBbsReader::Open(dir.path() + "NONE.BBS"));
+}
+
+// A USERS.BBS that is a FIFO would block RAUSER: it is refused like a
+// missing one, with a message, and the control file stays empty.
+TEST_F(RauserTest, UserFileMustBeAnOrdinaryFile) {
+  ASSERT_EQ(MakeDirectory(root_ + "RA"), 0);
+  ASSERT_EQ(::mkfifo((root_ + "RA/USERS.BBS").c_str(), 0600), 0);
+  Run({"ALLUSERS.CTL", "99:99/1", "Subject", root_ + "RA"});
+  EXPECT_EQ(ReadWholeFile(Control()).value_or("(none)"), "");
+  EXPECT_NE(Printed().find("USERS.BBS: not a regular file"), std::string::npos) << Printed();
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ TEST(Rfc822AddressForm, FormatAndBangForm) {
   EXPECT_EQ(FormatAddressForm("a@b", "Board Sysop", true), "a@b (Board Sysop)");
   EXPECT_EQ(FormatAddressForm("a@b", "", false), "a@b");
   EXPECT_EQ(FormatAddressForm("", "Board Sysop", true), "");
-  // What cannot stand inside the quotes or the comment is left out.
-  EXPECT_EQ(FormatAddressForm("a@b", "Jo \"Q\" Smith", false), "\"Jo Q Smith\" <a@b>");
+  // Inside the quotes backslashes and quotes are escaped; what cannot stand
+  // inside the comment is left out.
+  EXPECT_EQ(FormatAddressForm("a@b", "Jo \"Q\" Smith", false), "\"Jo \\\"Q\\\" Smith\" <a@b>");
   EXPECT_EQ(FormatAddressForm("a@b", "Jo (Q) Smith", true), "a@b (Jo Q Smith)");
 
   EXPECT_EQ(BangForm("postmast@example.com", true), "example.com!postmast");
@@ -65,6 +66,28 @@ TEST(Rfc822AddressForm, FormatAndBangForm) {
   EXPECT_EQ(UserPart("uplink!host!postmast"), "postmast");
   EXPECT_EQ(UserPart("host!joe@example.com"), "joe");
   EXPECT_EQ(UserPart("joe"), "joe");
+}
+
+// A display name ending in a backslash would escape the closing quote and
+// swallow the address ("Joe\" <joe@example.com>): every quoted string is
+// escaped, and reading it back gives the name as it was.
+TEST(Rfc822AddressForm, QuotedNamesKeepTheirAddress) {
+  const char* names[] = {"Joe\\", "Jo \"Q\" Smith", "a\\\"b", "\\\\", "\"", "Plain"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    std::string text = FormatAddressForm("joe@example.com", name, false);
+    // The closing quote is the last one before " <".
+    size_t open = text.find('"'), close = text.rfind("\" <");
+    ASSERT_NE(close, std::string::npos);
+    size_t backslashes = 0;
+    for (size_t i = close; i > open + 1 && text[i - 1] == '\\'; --i) ++backslashes;
+    EXPECT_EQ(backslashes % 2, 0u) << text;
+    AddressForm back = ParseAddressForm(text);
+    EXPECT_EQ(back.address, "joe@example.com");
+    EXPECT_EQ(back.name, name);
+    EXPECT_EQ(BangForm(text, false), text);  // nothing to turn: the same text
+  }
+  EXPECT_EQ(FormatAddressForm("joe@example.com", "Joe\\", false), "\"Joe\\\\\" <joe@example.com>");
 }
 
 TEST(Rfc822MessageId, SixteenHexDigitsAndFreshEachTime) {

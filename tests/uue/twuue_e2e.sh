@@ -97,6 +97,33 @@ out=$("$prog" -D NOSUCH | sed -n '5,$p'); rc=$?
 [ "$rc" -eq 0 ] || fail "missing part: exit $rc"
 printf '%s\n' "$out" | grep -Eqx "$time_re processing NOSUCH.001" || fail "missing part: $out"
 
+# Inputs that are not ordinary files are refused at once (exit 1): a FIFO
+# would block, /dev/zero would never end and its parts would go to /dev.
+mkfifo PIPE.BIN
+ln -s /dev/zero ZERO.BIN
+for input in PIPE.BIN ZERO.BIN /dev/zero; do
+  timeout 10 "$prog" -L1 "$input" >special.out; rc=$?
+  [ "$rc" -eq 1 ] || fail "$input: exit $rc"
+  grep -Eqx "$time_re cannot encode $input: not a regular file" special.out ||
+    fail "$input: $(cat special.out)"
+done
+[ -e ZERO.001 ] || [ -e PIPE.001 ] && fail "parts written for a special file"
+mkfifo FIFO.001
+timeout 10 "$prog" -D FIFO >special.out; rc=$?
+[ "$rc" -eq 1 ] || fail "-D of a FIFO part: exit $rc"
+
+# Decoding into a name that is a directory: a message and exit 1.
+mkdir -p into && cd into || exit 1
+printf 'section 001\r\n\r\nbegin 644 OUT\r\n#0V%%T\r\n`\r\nend\r\n' >P.001
+mkdir OUT
+"$prog" -D P >dir.out; rc=$?
+[ "$rc" -eq 1 ] || fail "-D into a directory: exit $rc"
+grep -Eqx "$time_re cannot decode into OUT: it is a directory" dir.out || fail "-D into a directory: $(cat dir.out)"
+rmdir OUT
+"$prog" -D P >/dev/null; rc=$?
+[ "$rc" -eq 0 ] && [ "$(cat OUT)" = Cat ] || fail "-D into OUT: exit $rc, $(cat OUT)"
+cd .. || exit 1
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1

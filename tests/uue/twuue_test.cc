@@ -1,6 +1,9 @@
 #include "uue/twuue.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -9,6 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/file.h"
+#include "uue/uue_codec.h"
 
 namespace tw::uue {
 namespace {
@@ -46,21 +50,28 @@ class TwuueTest : public ::testing::Test {
     std::optional<std::string> s = ReadWholeFile(name);
     return s ? *s : "<missing>";
   }
+  // The messages of a run; ok_ tells whether it ended without refusing.
   Lines Encode(const std::string& name, int lines) {
     Lines messages;
-    EncodeFile(name, lines, [&](const std::string& m) { messages.push_back(m); });
+    ok_ = EncodeFile(name, lines, [&](const std::string& m) { messages.push_back(m); });
     return messages;
   }
-  Lines Decode(const std::string& name) {
+  Lines Decode(const std::string& name, const Report& also = nullptr) {
     Lines messages;
-    DecodeFiles(name, [&](const std::string& m) { messages.push_back(m); });
+    ok_ = DecodeFiles(name, [&](const std::string& m) {
+      messages.push_back(m);
+      if (also) also(m);
+    });
     return messages;
   }
+  // Temporary files left in the current directory.
+  static size_t Leftovers() { return FindFiles("*.$$$").size(); }
   // 100 bytes of zeros: every six bits of zero show as the grave accent.
   static std::string Data100() { return std::string(100, '\0'); }
 
   TempDirectory dir_{"twuue"};
   std::string old_dir_;
+  bool ok_ = false;
 };
 
 const std::string kFull = "M" + std::string(60, '`');   // 45 zero bytes
@@ -142,6 +153,7 @@ TEST_F(TwuueTest, RefusesToEncodeOverItself) {
   Put("DATA.002", Data100());
   EXPECT_EQ(Encode("DATA.002", 1),
             (Lines{" encoding DATA.002", " cannot encode into the input file DATA.002"}));
+  EXPECT_FALSE(ok_);
   EXPECT_EQ(Get("DATA.002"), Data100());
   EXPECT_FALSE(FileExists("DATA.001"));
   // In one part it only writes DATA.001, which is fine.
@@ -273,16 +285,129 @@ TEST_F(TwuueTest, NeverDecodesOverAPartFile) {
   EXPECT_EQ(Get("P.BIN"), "Cat");
 }
 
+// A write that does not fit (the file-size limit stands in for a full
+// disk) is a runtime error; the file the output would have replaced stays.
 TEST_F(TwuueTest, ADiskFullOutputIsARuntimeError) {
-  if (!StatPath("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ASSERT_EQ(::symlink("/dev/full", "FULL.BIN"), 0);
-  Put("F.001", "section 001\r\n\r\nbegin 644 FULL.BIN\r\n#0V%T\r\n`\r\nend\r\n");
+  Put("BIG.BIN", std::string(200000, 'x'));
+  Encode("BIG.BIN", 0);
+  Put("BIG.BIN", "old");
+  rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 100000;
+  sighandler_t old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  int code = 0;
   try {
-    Decode("F");
-    FAIL() << "no error";
+    Decode("BIG");
   } catch (const DosError& e) {
-    EXPECT_EQ(e.code(), 101);
+    code = e.code();
   }
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(Get("BIG.BIN"), "old");
+  EXPECT_EQ(Leftovers(), 0u);
+}
+
+// Until decoding ends the output's name keeps the file it had; a run that
+// stops half-way (here the report of the second part throws) leaves it.
+TEST_F(TwuueTest, ReplacesTheOutputOnlyWhenDecodingEnds) {
+  std::string data;
+  for (int i = 0; i < 100; ++i) data.push_back(char(i * 7));
+  Put("DATA.BIN", data);
+  Encode("DATA.BIN", 1);
+  Put("DATA.BIN", "old");
+  std::string seen;
+  Decode("DATA", [&](const std::string& m) {
+    if (m == " processing DATA.002") seen = Get("DATA.BIN");
+  });
+  EXPECT_TRUE(ok_);
+  EXPECT_EQ(seen, "old");
+  EXPECT_EQ(Get("DATA.BIN"), data);
+  EXPECT_EQ(Leftovers(), 0u);
+
+  Put("DATA.BIN", "old");
+  EXPECT_THROW(Decode("DATA",
+                      [](const std::string& m) {
+                        if (m == " processing DATA.003") throw std::runtime_error("stop");
+                      }),
+               std::runtime_error);
+  EXPECT_EQ(Get("DATA.BIN"), "old");
+  EXPECT_EQ(Leftovers(), 0u);
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(FileExists(PartName("DATA", i)));
+}
+
+TEST_F(TwuueTest, RefusesAnOutputThatCannotBeReplaced) {
+  const std::string part = "section 001\r\n\r\nbegin 644 OUT\r\n#0V%T\r\n`\r\nend\r\n";
+  Put("P.001", part);
+  ASSERT_EQ(MakeDirectory("OUT"), 0);
+  Put("OUT/KEEP", "k");
+  EXPECT_EQ(Decode("P").back(), " cannot decode into OUT: it is a directory");
+  EXPECT_FALSE(ok_);
+  EXPECT_EQ(Get("OUT/KEEP"), "k");
+  ASSERT_EQ(RemoveFile("OUT/KEEP"), 0);
+  ASSERT_EQ(RemoveDirectory("OUT"), 0);
+
+  Put("OUT", "old");
+  ASSERT_EQ(SetReadOnly("OUT", true), 0);
+  EXPECT_EQ(Decode("P").back(), " cannot decode into OUT: access denied");
+  EXPECT_FALSE(ok_);
+  EXPECT_EQ(Get("OUT"), "old");
+  EXPECT_EQ(Leftovers(), 0u);
+
+  // A link of the output's name is replaced, never written through.
+  ASSERT_EQ(SetReadOnly("OUT", false), 0);
+  ASSERT_EQ(::symlink("OUT", "LINKED"), 0);
+  Put("P.001", "section 001\r\n\r\nbegin 644 LINKED\r\n#0V%T\r\n`\r\nend\r\n");
+  Decode("P");
+  EXPECT_TRUE(ok_);
+  EXPECT_EQ(Get("LINKED"), "Cat");
+  EXPECT_EQ(Get("OUT"), "old");
+}
+
+// Only ordinary files are read: a FIFO would block, a device never end.
+TEST_F(TwuueTest, RefusesInputsThatAreNotOrdinaryFiles) {
+  ASSERT_EQ(::mkfifo("PIPE.BIN", 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "ZERO.BIN"), 0);
+  ASSERT_EQ(MakeDirectory("DIR.BIN"), 0);
+  for (std::string name : {"PIPE.BIN", "ZERO.BIN", "DIR.BIN", "/dev/zero"}) {
+    EXPECT_EQ(Encode(name, 1), (Lines{" cannot encode " + name + ": not a regular file"}));
+    EXPECT_FALSE(ok_) << name;
+    EXPECT_FALSE(StatPath(PartName(name, 1))) << name;
+  }
+  // A missing input is simply nothing to do.
+  EXPECT_EQ(Encode("NONE.BIN", 1), Lines{});
+  EXPECT_TRUE(ok_);
+
+  ASSERT_EQ(::mkfifo("P.001", 0600), 0);
+  EXPECT_EQ(Decode("P"), (Lines{" processing P.001", " cannot read P.001: not a regular file"}));
+  EXPECT_FALSE(ok_);
+  EXPECT_EQ(Decode("PIPE.BIN"),
+            (Lines{" processing PIPE.BIN", " cannot read PIPE.BIN: not a regular file"}));
+  EXPECT_FALSE(ok_);
+}
+
+// Three digits number at most 999 parts; an input that needs more is
+// refused before the first part is written.
+TEST_F(TwuueTest, StopsBeforeAPartNumberTheNamesCannotHold) {
+  File f = File::Open("HUGE.BIN", OpenMode::kCreate);
+  f.Truncate(uint64_t(kBytesPerLine) * 1000);  // sparse: 1000 lines
+  f.Close();
+  EXPECT_EQ(PartsNeeded(uint64_t(kBytesPerLine) * 1000, 1), 1000u);
+  EXPECT_EQ(PartsNeeded(uint64_t(kBytesPerLine) * 999, 1), 999u);
+  EXPECT_EQ(PartsNeeded(0, 1), 1u);
+  EXPECT_EQ(PartsNeeded(1, 0), 1u);
+  EXPECT_EQ(Encode("HUGE.BIN", 1),
+            (Lines{" encoding HUGE.BIN",
+                   " cannot encode HUGE.BIN: it takes 1000 parts, more than the 999 that three "
+                   "digits can number (use a larger -L)"}));
+  EXPECT_FALSE(ok_);
+  EXPECT_FALSE(FileExists("HUGE.001"));
+  Encode("HUGE.BIN", 2);
+  EXPECT_TRUE(ok_);
+  EXPECT_TRUE(FileExists("HUGE.500"));
+  EXPECT_FALSE(FileExists("HUGE.501"));
 }
 
 TEST_F(TwuueTest, ParsesTheCommandLine) {

@@ -64,6 +64,19 @@ TEST_F(MenuTest, HotKeysMatchEitherCaseAndTheLastMatchWins) {
   EXPECT_FALSE(IsMenuHotKey(*m, 'x'));
 }
 
+// A hot key opens its item at once: the help line on row 25 is the chosen
+// item's while its screen is open, as after a mouse click.
+TEST_F(MenuTest, HotKeyShowsTheChosenItemsHelpLine) {
+  LabelTable t = MakeLabelTable("0B", {{'0', "Alpha", "Alpha help"}, {'1', "Beta", "Beta help"},
+                                       {'2', "Quit", ""}});
+  Keys("b");
+  auto m = Open(t);
+  MenuChoice c = ReadMenuChoice(*m);
+  EXPECT_TRUE(c.Is('b'));
+  EXPECT_EQ(backend_->frames()[0].Row(25).find("[0B0] Alpha help"), 0u);
+  EXPECT_EQ(Now().Row(25).find("[0B1] Beta help"), 0u) << Now().Row(25);
+}
+
 TEST_F(MenuTest, MovingSkipsBlankRowsAndWraps) {
   LabelTable t = MakeLabelTable("00", {{'0', "What", ""}, {'4', "Tools", ""}, {'9', "Quit", ""}});
   Keys("{DOWN}{DOWN}{DOWN}{UP}{PGDN}{PGUP}{C-LEFT}{F5}");

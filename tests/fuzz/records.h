@@ -1,0 +1,56 @@
+// The record layouts that are read from files the engine or another
+// program wrote, for the record fuzz target. Where the records live and how
+// their codecs are spelled is known only here: when the layouts move, the
+// includes below change and nothing else.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+
+#include "core/config.h"
+#include "core/netmail.h"
+#include "setup/records/system_user.h"
+#include "setup/records/tic_records.h"
+#include "setup/records/uucp_records.h"
+#include "setup/records/uucp_user.h"
+#include "tools/cost.h"
+#include "tools/nodelist.h"
+
+namespace tw::fuzz {
+
+using FuzzedRecords =
+    std::tuple<TConfig, TMsgHeader, TSystemUser, TTicArea, TTicAreaNode, TTicAreaUser, TTicNode,
+               TFileFixEntry, TUucpNode, TUucpMap, TEchoUser, TUucpUser, TUucpUserIndexRec,
+               TCostRecord, TNodeIndexRec, TUserIndexRec, TNodelistStamp>;
+
+// The codec of a record whichever way it is spelled: Encode or EncodeTo,
+// a static Decode or DecodeFrom, kSize or kEncodedLength.
+template <class R>
+constexpr size_t RecordSize() {
+  if constexpr (requires { R::kSize; })
+    return R::kSize;
+  else
+    return R::kEncodedLength;
+}
+
+template <class R>
+R DecodeRecord(const uint8_t* p) {
+  if constexpr (requires { R::Decode(p); }) {
+    return R::Decode(p);
+  } else {
+    R r;
+    r.DecodeFrom(p);
+    return r;
+  }
+}
+
+template <class R>
+void EncodeRecord(const R& r, uint8_t* p) {
+  if constexpr (requires { r.Encode(p); })
+    r.Encode(p);
+  else
+    r.EncodeTo(p);
+}
+
+}  // namespace tw::fuzz
