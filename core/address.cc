@@ -5,7 +5,6 @@
 #include "core/coding.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "platform/dos_path.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -192,9 +191,10 @@ uint16_t NextMsgNumber(std::string_view directory, bool* temp_files) {
   for (const std::string& entry : FindNames(AddBackslash(directory) + "*")) {
     std::string_view name = entry;
     if (temp_files && IsTempName(name)) *temp_files = true;
-    if (!MatchDosPattern(name, "*.MSG")) continue;
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !EqualsNoCase(name.substr(dot + 1), "MSG")) continue;
     long number = 0;
-    if (DigitsValue(name.substr(0, name.rfind('.')), 65535, &number)) {
+    if (DigitsValue(name.substr(0, dot), 65535, &number)) {
       highest = std::max(highest, number);
     }
   }

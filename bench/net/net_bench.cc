@@ -190,9 +190,18 @@ int main(int argc, char** argv) {
       RemoveOthers(t.mail, keep);
       return RunProgram({twtools, "NET", "-TBODY.TXT", std::string("-N") + kAddress}, t.root);
     });
+    Times scan = Best(runs * 3, [&] {
+      return RunChild([&] {
+        DIR* d = ::opendir(t.mail.c_str());
+        while (d && ::readdir(d)) {
+        }
+        if (d) ::closedir(d);
+      });
+    });
     std::printf("\nOne message: into an empty folder %s, into a folder of 4000 messages %s "
-                "(wall %s, %s)\n", Seconds(empty.cpu()).c_str(), Seconds(full.cpu()).c_str(),
-                Seconds(empty.wall).c_str(), Seconds(full.wall).c_str());
+                "(wall %s, %s); one listing of that folder alone: %s\n",
+                Seconds(empty.cpu()).c_str(), Seconds(full.cpu()).c_str(),
+                Seconds(empty.wall).c_str(), Seconds(full.wall).c_str(), Seconds(scan.cpu()).c_str());
   }
 
   // The cost reports of a large log.
