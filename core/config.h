@@ -4,7 +4,8 @@
 //
 // The record is 16679 bytes, exact to the byte. Every field is listed once
 // in the field table (core/config_fields.h), which drives encoding,
-// decoding, the defaults and access by name.
+// decoding, the defaults and access by name, in the scheme of every record
+// layout (core/layout.h).
 #pragma once
 
 #include <array>
@@ -13,18 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/folder.h"
+#include "core/layout.h"
+
 namespace tw {
 
 inline constexpr const char* kConfigFileName = "TW.CFG";
 // The lock file beside TW.CFG that every writer of it holds (SaveConfig).
 inline constexpr const char* kConfigLockFileName = "TWCFG.LCK";
 inline constexpr const char* kConfigVersion = "0.24";
-// A message area record (the layout of FOLDERS.TW); DefaultArea holds one.
-inline constexpr size_t kFolderLength = 7824;
-using FolderBytes = std::array<uint8_t, kFolderLength>;
-
 struct TConfig {
-  static constexpr size_t kEncodedLength = 16679;
+  static constexpr size_t kSize = 16679;
 
   // Header and directories (string[79] unless noted).
   std::string Version;  // string[5]
@@ -227,7 +227,7 @@ struct TConfig {
   std::array<uint8_t, 20> AkaMatchAka{};  // 1-based index into Aka
   std::array<char, 20> NodelistId{};
   std::array<char, 128> XlatTable{};      // characters 128 to 255
-  FolderBytes DefaultArea{};              // the template of new message areas
+  TFolder DefaultArea;                    // the template of new message areas
 
   // TIC section.
   std::string TicMainNode;                   // string[40]
@@ -252,11 +252,12 @@ struct TConfig {
   // still equals what these bytes hold is written back from them, so that
   // the unused tails of texts, booleans stored as other non-zero values and
   // the like survive: an unchanged record re-encodes to the same bytes.
-  std::array<uint8_t, kEncodedLength> raw{};
+  RawBytes<kSize> raw;
 
-  void EncodeTo(uint8_t* dst) const;
-  void EncodeTo(std::string& out) const;  // replaces `out`
-  void DecodeFrom(const uint8_t* src);
+  static const RecordLayout& Layout();
+  void Encode(uint8_t* dst) const;
+  static TConfig Decode(const uint8_t* src);
+  bool operator==(const TConfig&) const = default;
 };
 
 // Error bits of the directory checks; bit 0: the file was not loaded.

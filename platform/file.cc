@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -246,6 +247,11 @@ uint64_t File::Size() const {
   return uint64_t(st.st_size);
 }
 
+bool File::IsRegularFile() const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void File::Truncate(uint64_t size) {
   if (::ftruncate(fd_, off_t(size)) != 0) Fail(__func__, __LINE__, errno, true, host_path_);
 }
@@ -407,22 +413,59 @@ std::optional<std::string> ReadWholeFile(std::string_view path, int* error) {
 }
 
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  std::string host = HostPath(path);
-  // A link is kept: the file it points to is the one replaced.
+  FileReplacement r = FileReplacement::Begin(path);
+  r.file().Write(bytes);
+  r.Commit();
+}
+
+FileReplacement FileReplacement::Begin(std::string_view path) {
+  std::string target = HostPath(path);
   std::error_code ec;
-  if (std::filesystem::is_symlink(host, ec)) {
-    std::filesystem::path target = std::filesystem::canonical(host, ec);
-    if (!ec) host = target.string();
+  if (std::filesystem::is_symlink(target, ec)) {
+    std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+    if (!ec) target = resolved.string();
   }
-  size_t cut = host.find_last_of('/');
-  TempFile tmp = TempFile::Create(cut == std::string::npos ? std::string() : host.substr(0, cut + 1));
+  size_t slash = target.find_last_of('/');
+  auto temp = std::make_unique<TempFile>(
+      TempFile::Create(slash == std::string::npos ? std::string() : target.substr(0, slash + 1)));
   // Keep the permissions of the file being replaced.
   struct stat st;
-  if (::stat(host.c_str(), &st) == 0) ::fchmod(tmp.file().fd(), st.st_mode & 07777);
-  tmp.file().Write(bytes);
-  tmp.file().Sync();
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(temp->file().fd(), st.st_mode & 07777);
+  return FileReplacement(std::move(temp), std::move(target));
+}
+
+FileReplacement::FileReplacement(std::unique_ptr<TempFile> temp, std::string target)
+    : temp_(std::move(temp)), temp_path_(temp_->host_path()), target_(std::move(target)) {}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept = default;
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept = default;
+FileReplacement::~FileReplacement() = default;
+
+File& FileReplacement::file() { return temp_->file(); }
+
+void FileReplacement::Commit() {
+  try {
+    temp_->file().Sync();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
   CrashPoint("atomic-write.before-rename");
-  if (int rc = tmp.ReplaceInto(host); rc != 0) TW_THROW_DOS(rc, host);
+  // Renamed while still open and locked: a sweep of leftovers never takes
+  // the file for one of a killed run.
+  if (int rc = temp_->ReplaceInto(target_); rc != 0) {
+    Abandon();
+    TW_THROW_DOS(rc, target_);
+  }
+  File done = std::move(temp_->file());
+  temp_.reset();
+  temp_path_.clear();
+  done.Close();
+}
+
+void FileReplacement::Abandon() {
+  temp_.reset();  // closes and removes the temporary file
+  temp_path_.clear();
 }
 
 int AppendToFile(std::string_view path, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ class File {
   void Seek(uint64_t offset);
   uint64_t Tell() const;
   uint64_t Size() const;
+  // True for an ordinary file (not a FIFO, a device or a directory).
+  bool IsRegularFile() const;
   void Truncate(uint64_t size);
   void Sync();
   // Exclusive advisory lock on the whole file (blocks until granted).
@@ -161,6 +164,43 @@ std::string CurrentHostDirectory();  // with a trailing "/"
 int ChangeDirectory(std::string_view path);
 std::string ProgramFilePath();       // the running executable
 std::optional<std::string> GetEnv(const char* name);
+
+class TempFile;
+
+// A new version of a file, written beside it and put in its place at once,
+// so that readers see the old file or the new one, never a part. The new
+// file is a temporary file of these programs in the target's directory
+// (TempFile: "~TW" + five hexadecimal digits + ".$$$", held locked while it
+// exists; for a symbolic link, beside the file it points to, which is the
+// file replaced) and takes the permissions of the file it replaces. Until
+// Commit the target is untouched; an object dropped without Commit removes
+// its temporary file.
+class FileReplacement {
+ public:
+  // Creates the temporary file; throws DosError when it cannot.
+  static FileReplacement Begin(std::string_view path);
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  // The new file, open for reading and writing (until Commit or Abandon).
+  File& file();
+  const std::string& temp_host_path() const { return temp_path_; }
+  // Flushes the new file to the disk and renames it over the target.
+  // Throws DosError, with the temporary file removed and the target as it
+  // was.
+  void Commit();
+  // Removes the temporary file (also done when the object is dropped).
+  void Abandon();
+
+ private:
+  FileReplacement(std::unique_ptr<TempFile> temp, std::string target);
+  std::unique_ptr<TempFile> temp_;  // none once committed or abandoned
+  std::string temp_path_;           // host path of the new file; empty then
+  std::string target_;              // host path of the file replaced
+};
 
 // A private temporary directory (mode 0700) under TMPDIR, named
 // "~TW-<prefix>-XXXXXX" and held locked like a TempFile, removed with its

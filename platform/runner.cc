@@ -1,5 +1,6 @@
 #include "platform/runner.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -122,20 +123,46 @@ RunResult RunProgram(std::string_view program, const std::vector<std::string>& a
     dir = HostPath(options.work_dir);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   }
+  // An interactive child gets the keyboard signals; the caller ignores
+  // them until the child has ended.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  struct sigaction ignore {}, old_int {}, old_quit {};
+  if (options.interactive) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+  }
+  auto restore_signals = [&] {
+    if (!options.interactive) return;
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+  };
   pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, cargv.data(), environ);
+  int rc = ::posix_spawn(&pid, exe.c_str(), &actions, &attr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   if (rc != 0) {
+    restore_signals();
     result.error = DosCodeFromErrno(rc, false);
     return result;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
+      restore_signals();
       result.error = DosCodeFromErrno(errno, false);
       return result;
     }
   }
+  restore_signals();
   if (WIFEXITED(status)) {
     result.error = 0;
     result.ran = true;

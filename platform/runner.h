@@ -17,6 +17,9 @@ struct RunResult {
 struct RunOptions {
   bool use_shell = false;   // run through COMSPEC (or /bin/sh) with "-c"
   std::string work_dir;     // the child's working directory (DOS or host path); empty: ours
+  // The child shares the terminal with the user (a shell): while it runs,
+  // Ctrl-C and Ctrl-\ go to the child alone and do not end the caller.
+  bool interactive = false;
 };
 
 // Finds a program for a name such as "UUNAMES.EXE", "uunames" or a path:

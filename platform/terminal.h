@@ -145,6 +145,10 @@ class HeadlessBackend : public TerminalBackend {
   std::optional<InputEvent> WaitInput(int timeout_ms) override;
   bool HasMouse() const override { return mouse_; }
   void Bell() override { ++bells_; }
+  // More input at the end of the script.
+  void Append(const std::vector<InputEvent>& more) {
+    script_.insert(script_.end(), more.begin(), more.end());
+  }
   void Suspend() override { ++suspends_; }
 
   // The screen shown last.

@@ -11,45 +11,12 @@
 #include "core/dates.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "db/record_file.h"
 #include "platform/clock.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
-
-void TCostRecord::Encode(uint8_t* dst) const {
-  EncodeString(dst + 0, 35, user_name);
-  EncodeString(dst + 36, 40, address);
-  EncodeString(dst + 77, 80, internet_address);
-  EncodeFixed32(dst + 158, uint32_t(bytes));
-  EncodeFixed16(dst + 162, day);
-  EncodeFixed16(dst + 164, month);
-  EncodeFixed16(dst + 166, year);
-  EncodeFixed16(dst + 168, uint16_t(hour));
-  EncodeFixed16(dst + 170, uint16_t(minute));
-  EncodeFixed16(dst + 172, uint16_t(second));
-  dst[174] = reserved;
-  EncodeBool(dst + 175, from_internet);
-  EncodeBool(dst + 176, processed);
-}
-
-TCostRecord TCostRecord::Decode(const uint8_t* src) {
-  TCostRecord r;
-  r.user_name = DecodeString(src + 0, 35);
-  r.address = DecodeString(src + 36, 40);
-  r.internet_address = DecodeString(src + 77, 80);
-  r.bytes = DecodeInt32(src + 158);
-  r.day = DecodeFixed16(src + 162);
-  r.month = DecodeFixed16(src + 164);
-  r.year = DecodeFixed16(src + 166);
-  r.hour = DecodeInt16(src + 168);
-  r.minute = DecodeInt16(src + 170);
-  r.second = DecodeInt16(src + 172);
-  r.reserved = src[174];
-  r.from_internet = DecodeBool(src + 175);
-  r.processed = DecodeBool(src + 176);
-  return r;
-}
 
 int32_t CostDayNumber(int day, int month, int year) { return year * 372 + month * 31 + day; }
 
@@ -107,39 +74,6 @@ bool RecordInside(const TCostRecord& r, int32_t today, int days_from, int days_t
 std::string LogPath(const TConfig& config, std::string_view name) {
   return AddBackslash(config.UucpServerPath) + SetFileName(name, config.UucpNodelistId);
 }
-
-// The records of a log in file order, read a block at a time; a record cut
-// short at the end (the engine still appending) is not handed out.
-class CostLogReader {
- public:
-  static constexpr size_t kBlockRecords = 1024;
-  explicit CostLogReader(File& log) : log_(log), buf_(kBlockRecords * TCostRecord::kEncodedLength) {}
-  // The next whole record, or false at the end.
-  bool Next(TCostRecord* r, uint32_t* index) {
-    if (at_ == count_) {
-      if (ended_) return false;
-      size_t got = log_.ReadAt(uint64_t(first_ + count_) * TCostRecord::kEncodedLength,
-                               buf_.data(), buf_.size());
-      first_ += uint32_t(count_);
-      count_ = got / TCostRecord::kEncodedLength;
-      at_ = 0;
-      ended_ = got < buf_.size();
-      if (count_ == 0) return false;
-    }
-    *r = TCostRecord::Decode(
-        reinterpret_cast<const uint8_t*>(buf_.data()) + at_ * TCostRecord::kEncodedLength);
-    *index = first_ + uint32_t(at_);
-    ++at_;
-    return true;
-  }
-
- private:
-  File& log_;
-  PageBuffer buf_;
-  uint32_t first_ = 0;  // the record number of the block's first record
-  size_t count_ = 0, at_ = 0;
-  bool ended_ = false;
-};
 
 // The text of the reports as it grows, kept in memory and written to the
 // report files now and then in large pieces (the files are private to the
@@ -272,7 +206,7 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
                            std::string_view directory) {
   const bool mark = options.mark && !options.summary;
   CostMarks marks;
-  std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"), OpenMode::kRead);
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"));
   // In all-users mode the list may start empty (no UUCP user of the address
   // in the database): the users of the log then come in as they appear.
   const bool takes_records =
@@ -282,14 +216,13 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
     int32_t today = TodayNumber();
     EntryIndex index(*list);
     DetailLines details(config);
-    CostLogReader reader(*log);
-    TCostRecord rec;
-    uint32_t number = 0;
-    while (reader.Next(&rec, &number)) {
-      const TCostRecord* r = &rec;
-      if (!options.to_address.empty() && r->address != options.to_address) continue;
-      if (!RecordInside(*r, today, options.days_from, options.days_to)) continue;
-      if (!options.include_processed && r->processed) continue;
+    // The log is read in large blocks; a record the engine is still
+    // appending at the end is left alone.
+    log->ForEach([&](size_t number, const TCostRecord& record) {
+      const TCostRecord* r = &record;
+      if (!options.to_address.empty() && r->address != options.to_address) return true;
+      if (!RecordInside(*r, today, options.days_from, options.days_to)) return true;
+      if (!options.include_processed && r->processed) return true;
 
       size_t position = 1;
       if (!options.summary) {
@@ -299,7 +232,7 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
           position = list->size();
           index.Add(list->back().user_name, position);
         }
-        if (position == 0) continue;
+        if (position == 0) return true;
       }
       TCostEntry& entry = (*list)[position - 1];
       entry.total = int32_t(uint32_t(entry.total) + uint32_t(r->bytes));
@@ -326,12 +259,13 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
       }
       if (mark) {
         if (marks.size() < position) marks.resize(position);
-        marks[position - 1].push_back(number);
+        marks[position - 1].push_back(uint32_t(number));
       }
       reports.Spill();
-    }
+      return true;
+    });
   }
-  if (log) log->Close();
+  if (log) log->file().Close();
 
   for (size_t i = 0; i < list->size(); ++i) {
     if (!reports.Started(i + 1)) continue;  // no record, no report
@@ -361,9 +295,10 @@ void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
   records.clear();
   for (uint32_t r = 0; r < chosen.size(); ++r)
     if (chosen[r]) records.push_back(r);
-  std::optional<File> log = File::TryOpen(LogPath(config, "TWCOST_.DAT"), OpenMode::kReadWrite);
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"), RecordAccess::kUpdate);
   if (!log) return;
-  constexpr size_t kLength = TCostRecord::kEncodedLength;
+  constexpr size_t kLength = TCostRecord::kSize;
+  static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
   constexpr uint32_t kSpan = 1024;  // records of one read and write at most
   PageBuffer buf(kSpan * kLength);
   for (size_t i = 0; i < records.size();) {
@@ -373,23 +308,21 @@ void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
     // written back as they were just read.
     size_t j = i + 1;
     while (j < records.size() && records[j] - records[i] < kSpan) ++j;
-    uint64_t from = uint64_t(records[i]) * kLength;
-    size_t length = size_t(records[j - 1] - records[i] + 1) * kLength;
-    size_t got = log->ReadAt(from, buf.data(), length);
-    for (size_t k = i; k < j; ++k) {
-      size_t at = size_t(records[k] - records[i]) * kLength + TCostRecord::kProcessedOffset;
-      if (at < got) buf[at] = 1;
-    }
-    log->WriteAt(from, buf.data(), got);
+    size_t span = size_t(records[j - 1] - records[i] + 1);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(buf.data());
+    size_t got = log->file().ReadRange(records[i], span, bytes);
+    for (size_t k = i; k < j; ++k)
+      if (records[k] - records[i] < got) bytes[(records[k] - records[i]) * kLength + processed] = 1;
+    log->file().WriteRange(records[i], got, bytes);
     i = j;
   }
-  log->Close();
+  log->file().Close();
 }
 
 std::string WriteLinkReport(const TConfig& config, std::string_view link, int days_from,
                             int days_to, std::string_view directory) {
   std::string upper = Cut(UpperText(link), kLinkNameCapacity);
-  std::optional<File> log = File::TryOpen(LogPath(config, "UUCOST_.DAT"), OpenMode::kRead);
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "UUCOST_.DAT"));
   if (!log) return {};
   std::string name = UniqueFileName(0, ".$$$", directory);
   std::optional<File> report = File::TryOpen(name, OpenMode::kCreate);
@@ -407,23 +340,21 @@ std::string WriteLinkReport(const TConfig& config, std::string_view link, int da
   int32_t today = TodayNumber();
   int32_t total = 0;
   DetailLines details(config);
-  CostLogReader reader(*log);
-  TCostRecord r;
-  uint32_t number = 0;
-  while (reader.Next(&r, &number)) {
-    if (r.address != upper || !RecordInside(r, today, days_from, days_to)) continue;
+  log->ForEach([&](size_t, const TCostRecord& r) {
+    if (r.address != upper || !RecordInside(r, today, days_from, days_to)) return true;
     details.Add(&text, r);
     total = int32_t(uint32_t(total) + uint32_t(r.bytes));
     if (text.size() >= kWriteSize) {
       report->Write(text);
       text.clear();
     }
-  }
+    return true;
+  });
   AddLine(&text, "");
   AddLine(&text, "Total amount of bytes processed: " + std::to_string(total));
   report->Write(text);
   report->Close();
-  log->Close();
+  log->file().Close();
   return name;
 }
 

@@ -8,49 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "db/cost_record.h"
+
 namespace tw {
 
 struct TConfig;
-
-// One record of either cost log, 177 bytes, little-endian:
-//
-//   offset width field
-//        0    36 user_name         string[35]; not used in UUCOST_.DAT
-//       36    41 address           string[40]; the Fido address text, or the
-//                                  UUCP link name (upper case) in UUCOST_.DAT
-//       77    81 internet_address  string[80]
-//      158     4 bytes             signed
-//      162     2 day
-//      164     2 month             1-12
-//      166     2 year              four digits
-//      168     2 hour              signed
-//      170     2 minute            signed
-//      172     2 second            signed
-//      174     1 reserved
-//      175     1 from_internet     bool: mail came from internet_address
-//      176     1 processed         bool: covered by a marking report
-struct TCostRecord {
-  static constexpr size_t kEncodedLength = 177;
-  static constexpr size_t kProcessedOffset = 176;
-
-  std::string user_name;
-  std::string address;
-  std::string internet_address;
-  int32_t bytes = 0;
-  uint16_t day = 0;
-  uint16_t month = 0;
-  uint16_t year = 0;
-  int16_t hour = 0;
-  int16_t minute = 0;
-  int16_t second = 0;
-  uint8_t reserved = 0;
-  bool from_internet = false;
-  bool processed = false;
-
-  void Encode(uint8_t* dst) const;
-  static TCostRecord Decode(const uint8_t* src);
-  bool operator==(const TCostRecord&) const = default;
-};
 
 // The date arithmetic of the cost logs: year * 372 + month * 31 + day. No
 // calendar is involved, so 28 February and 1 March are 4 apart.

@@ -79,7 +79,7 @@ void ReportMissingConfig(const std::string& program_path) {
   Out().Finish();  // what the banner drew comes first
   std::fprintf(stderr,
                "twtools: no usable TW.CFG (%zu bytes) found in %s; nothing to do.\n",
-               TConfig::kEncodedLength, places.c_str());
+               TConfig::kSize, places.c_str());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "db/record_file.h"
 #include "platform/buffered_writer.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -184,16 +185,14 @@ void DumpUucpUsers(const TConfig& cfg, std::string_view config_dir, std::string_
   std::string data_name =
       AddBackslash(cfg.UucpServerPath) + UucpUserFileName(cfg.UucpNodelistId);
   int error = 0;
-  if (std::optional<File> data = File::TryOpen(data_name, OpenMode::kReadInput, &error)) {
-    uint8_t bytes[TUucpUser::kEncodedLength];
-    while (data->Read(bytes, sizeof bytes) == sizeof bytes) {
-      TUucpUser user;
-      user.DecodeFrom(bytes);
+  if (auto data = RecordFileOf<TUucpUser>::Open(data_name, RecordAccess::kRead, &error)) {
+    data->ForEach([&](size_t, const TUucpUser& user) {
       // The IDs of the command line are upper case; the record's as stored.
-      if (!ids.empty() && ids.find(user.user_id) == std::string_view::npos) continue;
+      if (!ids.empty() && ids.find(user.user_id) == std::string_view::npos) return true;
       AppendUucpUserListing(&out.buffer(), user);
       out.Spill();
-    }
+      return true;
+    });
   }
   ReportSpecialFile(data_name, error);
   LogLine("Created: " + HostPath(out_name));

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/config.h"
-#include "setup/records/uucp_user.h"
+#include "db/uucp_records.h"
 #include "tools/nodelist.h"
 
 namespace tw {

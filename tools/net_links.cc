@@ -8,7 +8,7 @@
 #include "core/config.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "platform/file.h"
+#include "db/record_file.h"
 #include "tools/net.h"
 #include "tools/rfc822.h"
 #include "tools/uucp_user.h"
@@ -22,15 +22,8 @@ template <class Visit>
 void ForEachUucpUser(const TConfig& config, Visit visit) {
   std::string database =
       AddBackslash(config.UucpServerPath) + SetFileName("TWUUCP_.DAT", config.UucpNodelistId);
-  std::optional<File> db = File::TryOpen(database, OpenMode::kRead);
-  if (!db) return;
-  uint8_t buf[TUucpUser::kEncodedLength];
-  for (uint64_t offset = 0;; offset += sizeof buf) {
-    if (db->ReadAt(offset, buf, sizeof buf) < sizeof buf) break;
-    TUucpUser user;
-    user.DecodeFrom(buf);
-    if (!visit(user)) break;
-  }
+  if (auto db = RecordFileOf<TUucpUser>::Open(database))
+    db->ForEach([&](size_t, const TUucpUser& user) { return visit(user); });
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/netmail.h"
-#include "setup/records/uucp_user.h"
+#include "db/uucp_records.h"
 #include "tools/cost.h"
 
 namespace tw {

@@ -8,8 +8,8 @@
 #include "core/dates.h"
 #include "core/files.h"
 #include "core/text.h"
-#include "platform/file.h"
-#include "setup/records/uucp_records.h"
+#include "db/record_file.h"
+#include "db/uucp_records.h"
 #include "tools/cost.h"
 #include "tools/net.h"
 #include "tools/net_links.h"
@@ -43,13 +43,13 @@ void SendPostmasterReports(const TConfig& config, const NetOptions& options,
                            std::string_view directory) {
   std::string path =
       AddBackslash(config.UucpServerPath) + SetFileName("UNODES_.DAT", config.UucpNodelistId);
-  std::optional<File> nodes = File::TryOpen(path, OpenMode::kRead);
+  auto nodes = RecordFileOf<TUucpNode>::Open(path);
   if (!nodes) return;
   RouteList routes = LoadRouteList(config);
-  uint8_t buf[TUucpNode::kEncodedLength];
-  for (uint64_t offset = 0;; offset += sizeof buf) {
-    if (nodes->ReadAt(offset, buf, sizeof buf) < sizeof buf) break;
-    TUucpNode node = TUucpNode::Decode(buf);
+  for (size_t n = 0; n < nodes->count(); ++n) {
+    std::optional<TUucpNode> read = nodes->Read(n);
+    if (!read) break;
+    const TUucpNode& node = *read;
     if (node.postmaster.empty()) continue;
     if (!options.link_filter.empty() && UpperText(node.node_name) != options.link_filter) continue;
 
@@ -64,7 +64,7 @@ void SendPostmasterReports(const TConfig& config, const NetOptions& options,
     SendTextAsMail(config, header, recipients, report);
     RemoveFile(report);
   }
-  nodes->Close();
+  nodes->file().Close();
 }
 
 }  // namespace tw

@@ -23,25 +23,6 @@ std::string Phrase(std::string_view name) {
   return QuotedString(name);
 }
 
-// The display name before "<": double quotes removed, and inside them a
-// backslash takes the next character as it is (the way QuotedString
-// writes it).
-std::string UnquotedName(std::string_view text) {
-  std::string name;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (quoted && c == '\\' && i + 1 < text.size()) {
-      name.push_back(text[++i]);
-    } else {
-      name.push_back(c);
-    }
-  }
-  return name;
-}
-
 // A display name as a comment: parentheses would end or nest it.
 std::string CommentText(std::string_view name) {
   std::string out;
@@ -66,29 +47,6 @@ void TRfcHeader::Fit() {
         &message_id, &spare4, &organization})
     *s = Cut(*s, kTextCapacity);
   spare3 = Cut(spare3, kLongCapacity);
-}
-
-AddressForm ParseAddressForm(std::string_view text) {
-  std::string t = TrimText(text);
-  AddressForm f;
-  size_t lt = t.find('<');
-  size_t gt = lt == std::string::npos ? std::string::npos : t.find('>', lt + 1);
-  size_t lp = t.find('(');
-  size_t rp = lp == std::string::npos ? std::string::npos : t.find(')', lp + 1);
-  if (gt != std::string::npos) {
-    f.address = t.substr(lt + 1, gt - lt - 1);
-    f.name = UnquotedName(std::string_view(t).substr(0, lt));
-  } else if (rp != std::string::npos) {
-    f.name = t.substr(lp + 1, rp - lp - 1);
-    f.address = t.substr(0, lp);
-  } else {
-    f.address = t;
-  }
-  f.name = TrimText(f.name);
-  f.address = TrimText(f.address);
-  size_t blank = f.address.find(' ');
-  if (blank != std::string::npos) f.address.resize(blank);
-  return f;
 }
 
 std::string FormatAddressForm(std::string_view address, std::string_view name, bool bang_style) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/mail_address.h"
+
 namespace tw {
 
 struct TConfig;
@@ -62,20 +64,6 @@ struct TRecipient {
   uint8_t mailer = 0;          // 0 Waffle, 1 PCBoard UUCP, 2 UUPC
 };
 using RecipientList = std::vector<TRecipient>;
-
-// The two parts of an address text such as
-//   "Board Sysop" <postmast@example.com>   or   postmast@example.com (Board Sysop)
-struct AddressForm {
-  std::string address;
-  std::string name;
-};
-
-// Splits an address text: <...> gives the address and what stands before
-// it the name (double quotes removed, and a backslash inside them taking
-// the next character as it is); otherwise (...) gives the name and
-// what stands before it the address; otherwise the whole text is the
-// address. Both parts are trimmed and the address ends at its first blank.
-AddressForm ParseAddressForm(std::string_view text);
 
 // With both parts: bang style gives  address (name), the other style
 // "name" <address> with backslashes and double quotes of the name escaped.

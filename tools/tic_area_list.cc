@@ -1,6 +1,7 @@
 #include "tools/tic_area_list.h"
 
 #include "core/text.h"
+#include "db/record_file.h"
 
 namespace tw {
 namespace {
@@ -44,25 +45,22 @@ void AddSeparator(std::vector<std::string>* lines) {
 
 std::vector<TicAreaEntry> LoadTicAreaList(std::string_view tic_directory) {
   std::vector<TicAreaEntry> areas;
-  TicRecordReader<TTicArea> reader(TicTablePath(tic_directory, kTicAreasFileName));
-  for (size_t i = 0; i < reader.count(); ++i) {
-    std::optional<TTicArea> a = reader.Read(i);
-    if (!a) break;
-    areas.push_back(TicAreaEntry{a->area_name, a->description, a->tic_group, a->is_magic()});
-  }
+  for (const TTicArea& a : ReadAllRecords<TTicArea>(TicTablePath(tic_directory, kTicAreasFileName)))
+    areas.push_back(TicAreaEntry{a.area_name, a.description, a.tic_group, a.is_magic()});
   return areas;
 }
 
 std::optional<uint16_t> FindTicAreaLink(std::string_view tic_directory, const TicAreaEntry& area,
                                         std::string_view node_address) {
-  TicRecordReader<TTicAreaNode> reader(
-      TicAreaFilePath(tic_directory, area.name, TicAreaFile::kNodes));
-  for (size_t i = 0; i < reader.count(); ++i) {
-    std::optional<TTicAreaNode> n = reader.Read(i);
-    if (!n) break;
-    if (n->address == node_address) return n->flags;
+  std::optional<uint16_t> flags;
+  if (auto nodes = RecordFileOf<TTicAreaNode>::Open(
+          TicAreaFilePath(tic_directory, area.name, TicAreaFile::kNodes))) {
+    nodes->ForEach([&](size_t, const TTicAreaNode& n) {
+      if (n.address == node_address) flags = n.flags;
+      return !flags;
+    });
   }
-  return std::nullopt;
+  return flags;
 }
 
 std::string TicAreaMarker(std::optional<uint16_t> link_flags) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/records/tic_records.h"
+#include "db/tic_records.h"
 
 namespace tw {
 

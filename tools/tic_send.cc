@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/netmail.h"
 #include "core/text.h"
+#include "db/record_file.h"
 #include "platform/file.h"
 #include "tools/tic_area_list.h"
 
@@ -98,15 +99,15 @@ std::string FindRaidHelpText(const TConfig& cfg) {
 int SendTicNetmail(const TConfig& cfg, const TicCommandLine& cmd, std::string_view pid_suffix) {
   if (!cmd.send) return 0;
   std::vector<TicAreaEntry> areas = LoadTicAreaList(cfg.TicDirectory);
-  TicRecordReader<TTicNode> nodes(TicTablePath(cfg.TicDirectory, kTicNodesFileName));
-  if (!nodes.is_open()) return 0;
+  auto nodes = RecordFileOf<TTicNode>::Open(TicTablePath(cfg.TicDirectory, kTicNodesFileName));
+  if (!nodes) return 0;
 
   // One sender for the run: the netmail folder is scanned once.
   NetmailSender sender;
   int sent = 0;
   for (const std::string& pattern : cmd.patterns) {
-    for (size_t i = 0; i < nodes.count(); ++i) {
-      std::optional<TTicNode> node = nodes.Read(i);
+    for (size_t i = 0; i < nodes->count(); ++i) {
+      std::optional<TTicNode> node = nodes->Read(i);
       if (!node || !TicPatternChooses(pattern, node->address)) continue;
       TNetmailRequest req = RequestFor(cfg, *node);
       if (cmd.help && (node->flags & TTicNode::kMsg)) {

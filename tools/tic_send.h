@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/records/tic_records.h"
+#include "db/tic_records.h"
 
 namespace tw {
 

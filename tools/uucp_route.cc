@@ -7,7 +7,8 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/file.h"
-#include "setup/records/uucp_records.h"
+#include "db/record_file.h"
+#include "db/uucp_records.h"
 
 namespace tw {
 namespace {
@@ -126,20 +127,20 @@ RouteList LoadRouteList(std::string_view route_file, std::string_view node_file,
   }
 
   size_t next = 0;  // the first node whose link members are still free
-  for (const TUucpNode& n : ReadRecordFile<TUucpNode>(node_file)) {
-    if (n.flags & kNodeOff) continue;
+  for (const TUucpNode& n : ReadAllRecords<TUucpNode>(node_file)) {
+    if (n.flags & TUucpNode::kOff) continue;
     if (next == routes.size()) routes.emplace_back();
     TRouteEntry& e = routes[next++];
     e.link = Cut(UpperText(TrimText(n.node_name)), TRouteEntry::kLinkCapacity);
     e.compressor = n.news_compressor;
     e.flags = n.flags;
-    e.cnv = (n.flags & kNodeCnv) != 0;
+    e.cnv = (n.flags & TUucpNode::kCnv) != 0;
     e.mailer = n.mailer;
     e.map = false;
   }
 
-  for (const TUucpMap& m : ReadRecordFile<TUucpMap>(map_file)) {
-    if (m.flags & kMapOff) continue;
+  for (const TUucpMap& m : ReadAllRecords<TUucpMap>(map_file)) {
+    if (m.flags & TUucpMap::kOff) continue;
     if (next == routes.size()) {
       routes.emplace_back();
       routes.back().mailer = kMailerPcbUucp;
@@ -371,7 +372,7 @@ Resolution ResolveAddress(const TConfig& cfg, const RouteList& routes, std::stri
   if (sub_host_routed && sub_host_unrouted) r.undeliverable = true;
   if (cfg.ToggleUucpMachines) {
     for (const TRouteEntry& e : routes)
-      if (!e.map && !e.link.empty() && UpperText(e.link) == r.link) r.cnv = (e.flags & kNodeCnv) != 0;
+      if (!e.map && !e.link.empty() && UpperText(e.link) == r.link) r.cnv = (e.flags & TUucpNode::kCnv) != 0;
   }
   return r;
 }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "setup/records/uucp_user.h"
+#include "db/uucp_records.h"
 
 namespace tw {
 

@@ -7,7 +7,7 @@
 #include "core/config.h"
 #include "core/text.h"
 #include "platform/file.h"
-#include "setup/records/uucp_user.h"
+#include "db/uucp_records.h"
 #include "tools/net_links.h"
 
 namespace tw {

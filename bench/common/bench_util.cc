@@ -104,9 +104,7 @@ int IntOption(int argc, char** argv, const char* name, int fallback) {
 }
 
 void WriteConfig(const std::string& dir, const TConfig& cfg) {
-  std::string bytes;
-  cfg.EncodeTo(bytes);
-  PutFile(dir + kConfigFileName, bytes);
+  PutFile(dir + kConfigFileName, EncodedBytes(cfg));
 }
 
 void PutFile(const std::string& path, const std::string& bytes) {

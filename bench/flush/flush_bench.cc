@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
               "| file | bytes | flushed (WriteFileAtomic) | not flushed | cost of the flush | "
               "mean cost |\n|---|---:|---:|---:|---:|---:|\n", runs);
   const std::pair<const char*, size_t> files[] = {
-      {"VALIDNDE.DAT", 310}, {"UUNET.SEQ", 6}, {"TW.CFG", TConfig::kEncodedLength}};
+      {"VALIDNDE.DAT", 310}, {"UUNET.SEQ", 6}, {"TW.CFG", TConfig::kSize}};
   for (const auto& [name, size] : files) {
     std::string path = tmp.path() + name;
     std::string bytes(size, 'x');

@@ -22,7 +22,7 @@
 #include "bench/common/bench_util.h"
 #include "core/config.h"
 #include "platform/file.h"
-#include "setup/records/uucp_user.h"
+#include "db/uucp_records.h"
 #include "tools/cost.h"
 
 namespace {
@@ -84,21 +84,15 @@ void WriteUsers(const std::string& path, int users) {
     u.fido_node = TFidoAddr{2, 250, 20, 0};
     u.uucp_user = "user" + std::to_string(i) + "@example.com";
     u.user_name = "User " + std::to_string(i);
-    std::string b(TUucpUser::kEncodedLength, '\0');
-    u.EncodeTo(reinterpret_cast<uint8_t*>(b.data()));
-    bytes += b;
+    bytes += EncodedBytes(u);
   }
   PutFile(path, bytes);
 }
 
 void WriteLog(const std::string& path, int users, int records) {
   std::string bytes;
-  bytes.reserve(size_t(records) * TCostRecord::kEncodedLength);
-  uint8_t b[TCostRecord::kEncodedLength];
-  for (int i = 0; i < records; ++i) {
-    Record("User " + std::to_string(i % users), i).Encode(b);
-    bytes.append(reinterpret_cast<const char*>(b), sizeof b);
-  }
+  bytes.reserve(size_t(records) * TCostRecord::kSize);
+  for (int i = 0; i < records; ++i) bytes += EncodedBytes(Record("User " + std::to_string(i % users), i));
   PutFile(path, bytes);
 }
 

@@ -1,6 +1,5 @@
 #include "setup/ui/desk.h"
 
-#include "core/coding.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -23,40 +22,28 @@ bool WritePalette(std::string_view config_dir, const Palette& palette) {
   return true;
 }
 
-void EncodeDesk(const DeskSettings& desk, uint8_t* dst) {
-  EncodeBool(dst, desk.mouse);
-  EncodeString(dst + 1, 255, desk.keystrokes);
-}
-
-DeskSettings DecodeDesk(const uint8_t* src) {
-  DeskSettings d;
-  d.mouse = DecodeBool(src);
-  d.keystrokes = DecodeString(src + 1, 255);
-  return d;
-}
-
-DeskSettings ReadDesk(std::string_view config_dir) {
+TDeskSettings ReadDesk(std::string_view config_dir) {
   std::optional<std::string> bytes = ReadWholeFile(std::string(config_dir) + kDeskFileName);
-  if (!bytes || bytes->size() < DeskSettings::kEncodedLength) return DeskSettings{};
-  return DecodeDesk(reinterpret_cast<const uint8_t*>(bytes->data()));
+  if (!bytes || bytes->size() < TDeskSettings::kSize) return TDeskSettings{};
+  return TDeskSettings::Decode(reinterpret_cast<const uint8_t*>(bytes->data()));
 }
 
 bool WriteDesk(std::string_view config_dir, std::optional<bool> mouse,
                std::optional<std::string> keystrokes) {
   std::string path = std::string(config_dir) + kDeskFileName;
-  DeskSettings desk;
+  TDeskSettings desk;
   std::optional<File> f = File::TryOpen(path, OpenMode::kReadWrite);
   if (f) {
-    uint8_t buf[DeskSettings::kEncodedLength];
-    if (f->ReadAt(0, buf, sizeof buf) == sizeof buf) desk = DecodeDesk(buf);
+    uint8_t buf[TDeskSettings::kSize];
+    if (f->ReadAt(0, buf, sizeof buf) == sizeof buf) desk = TDeskSettings::Decode(buf);
   } else {
     f = File::TryOpen(path, OpenMode::kCreate);
     if (!f) return false;
   }
   if (mouse) desk.mouse = *mouse;
   if (keystrokes) desk.keystrokes = *keystrokes;
-  uint8_t out[DeskSettings::kEncodedLength];
-  EncodeDesk(desk, out);
+  uint8_t out[TDeskSettings::kSize];
+  desk.Encode(out);
   f->WriteAt(0, out, sizeof out);
   f->Close();
   return true;

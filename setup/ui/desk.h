@@ -12,19 +12,15 @@
 namespace tw {
 
 inline constexpr const char* kPaletteFileName = "TWSETUP.INI";
-inline constexpr const char* kDeskFileName = "TWDESK.CFG";
 
 // The palette of TWSETUP.INI, or nothing when the file is missing or short.
 std::optional<Palette> ReadPalette(std::string_view config_dir);
 // Writes TWSETUP.INI whole; false when it cannot be written.
 bool WritePalette(std::string_view config_dir, const Palette& palette);
 
-void EncodeDesk(const DeskSettings& desk, uint8_t* dst);
-DeskSettings DecodeDesk(const uint8_t* src);
-
 // TWDESK.CFG, or the defaults (mouse on, no keystrokes) when it is missing
 // or short.
-DeskSettings ReadDesk(std::string_view config_dir);
+TDeskSettings ReadDesk(std::string_view config_dir);
 // Changes the given parts of TWDESK.CFG and keeps the other; a missing file
 // is created with the default for the other part. False when it cannot be
 // written.

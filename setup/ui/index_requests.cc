@@ -1,86 +1,66 @@
 #include "setup/ui/index_requests.h"
 
-#include <map>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "core/files.h"
-#include "platform/file.h"
+#include "core/runtime.h"
+#include "core/text.h"
+#include "db/index_requests.h"
+#include "setup/ui/toolkit.h"
 
 namespace tw {
 namespace {
 
-std::map<IndexRequest, IndexPass>& Passes() {
-  static std::map<IndexRequest, IndexPass> m;
-  return m;
-}
+constexpr int kBoxX = 10, kBoxY = 10;
+constexpr size_t kLineWidth = 74;
 
-struct Fixed {
-  IndexRequest kind;
-  const char* name;
-  std::string TConfig::*dir;
-  char TConfig::*letter;
-};
-
-const Fixed kFixed[] = {
-    {IndexRequest::kFax, "FAX_.NOW", &TConfig::FaxDirectory, &TConfig::FaxNodelistId},
-    {IndexRequest::kMaps, "MAPS_.NOW", &TConfig::UucpServerPath, &TConfig::UucpNodelistId},
-    {IndexRequest::kEcho, "UECHO_.NOW", &TConfig::UucpServerPath, &TConfig::UucpNodelistId},
-    {IndexRequest::kUucpVip, "UVIP_.NOW", &TConfig::UucpServerPath, &TConfig::UucpNodelistId},
-    {IndexRequest::kAlias, "ALIAS_.NOW", &TConfig::NodePath, &TConfig::AliasNodelistId},
-    {IndexRequest::kUucpNodes, "UNODES_.NOW", &TConfig::UucpServerPath, &TConfig::UucpNodelistId},
-};
-
-std::string UpperName(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
+// The reason, one part per line, and "Press ESC", in a box until ESC.
+void ShowFailure(std::string_view reason) {
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    size_t cut = reason.find("; ", start);
+    lines.push_back(FitText(reason.substr(start, cut - start), kLineWidth, false));
+    if (cut == std::string_view::npos) break;
+    start = cut + 2;
+  }
+  lines.push_back("Press ESC");
+  size_t width = 0;
+  for (const std::string& l : lines) width = std::max(width, l.size());
+  int x = std::max(3, int(80 - width) / 2), y = kBoxY;
+  ScreenGuard guard;
+  DrawBox(x - 1, y - 1, x + int(width) + 3, y + int(lines.size()) + 1, kYellow, kBlue, kBlack,
+          true, true);
+  for (size_t i = 0; i < lines.size(); ++i)
+    WriteField(true, x, y + int(i), x + int(width) + 1, y + int(i), kWhite, kBlue, false,
+               lines[i]);
+  for (;;) {
+    KeyEvent k = WaitKey();
+    if (k.key.ch == 27) break;
+  }
 }
 
 }  // namespace
 
-void RegisterIndexPass(IndexRequest kind, IndexPass pass) { Passes()[kind] = std::move(pass); }
-void ClearIndexPasses() { Passes().clear(); }
-
-std::vector<IndexRequestFile> FindIndexRequests(const TConfig& cfg) {
-  std::vector<IndexRequestFile> out;
-  std::string areas = AddBackslash(cfg.AreasPath);
-  // The fixed request names as they would appear in AreasPath, so that a
-  // shared directory does not take them for list databases.
-  std::vector<std::string> fixed_names;
-  for (const Fixed& f : kFixed) fixed_names.push_back(SetFileName(f.name, cfg.*(f.letter)));
-
-  bool folders_request = FileExists(areas + "FOLDERS.NOW");
-  bool index_missing = FileExists(areas + "FOLDERS.TW") &&
-                       (!FileExists(areas + "FOLDERS.NDX") || !FileExists(areas + "NEWS.NDX") ||
-                        !FileExists(areas + "LISTS.NDX"));
-  if (folders_request || index_missing)
-    out.push_back({IndexRequest::kFolders, folders_request ? areas + "FOLDERS.NOW" : "", ""});
-
-  for (const DirEntry& e : FindFiles(areas + "*.NOW")) {
-    std::string name = UpperName(e.name);
-    if (name == "FOLDERS.NOW") continue;
-    bool is_fixed = false;
-    for (const std::string& f : fixed_names) is_fixed |= name == f;
-    if (is_fixed && areas == AddBackslash(cfg.FaxDirectory)) continue;
-    if (is_fixed && areas == AddBackslash(cfg.UucpServerPath)) continue;
-    if (is_fixed && areas == AddBackslash(cfg.NodePath)) continue;
-    out.push_back({IndexRequest::kList, e.host_path, name.substr(0, name.size() - 4)});
-  }
-  for (const Fixed& f : kFixed) {
-    std::string path = AddBackslash(cfg.*(f.dir)) + SetFileName(f.name, cfg.*(f.letter));
-    if (FileExists(path)) out.push_back({f.kind, path, ""});
-  }
-  return out;
-}
-
 void ProcessIndexRequests(SetupState& state) {
-  for (const IndexRequestFile& r : FindIndexRequests(state.cfg)) {
-    auto it = Passes().find(r.kind);
-    if (it == Passes().end()) continue;  // kept for a build that has the pass
-    it->second(state, r, 10, 10);
-    if (!r.path.empty()) {
-      SetReadOnly(r.path, false);
-      RemoveFile(r.path);
-    }
+  IndexRequestReport report;
+  {
+    std::optional<ScreenGuard> box;
+    report = ProcessIndexRequests(state.cfg, [&](std::string_view text) {
+      box.reset();
+      box.emplace();
+      MessageBox(true, kBoxX, kBoxY, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
+      Out().Flush();
+    });
+  }
+  auto log = [&](const std::string& line) {
+    ShowStatus(false, 6, line, 1, state.cfg.LogType, state.cfg.LogFile, false);
+  };
+  for (const std::string& line : report.refused) log(line);
+  for (const std::string& line : report.failures) {
+    log(line);
+    ShowFailure(line);
   }
 }
 

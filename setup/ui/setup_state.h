@@ -16,17 +16,11 @@
 #include <string_view>
 
 #include "core/config.h"
-#include "setup/records/system_user.h"
+#include "db/desk_record.h"
+#include "db/system_user.h"
 #include "setup/ui/menu.h"
 
 namespace tw {
-
-// TWDESK.CFG: the mouse switch and the keystrokes replayed at start-up.
-struct DeskSettings {
-  static constexpr size_t kEncodedLength = 257;
-  bool mouse = true;
-  std::string keystrokes;  // string[255]
-};
 
 struct SetupState {
   TConfig cfg;
@@ -35,7 +29,7 @@ struct SetupState {
   bool modified = false;
   ConfigStatus status = 255;
   Palette palette = kDefaultPalette;
-  DeskSettings desk;
+  TDeskSettings desk;
   bool mouse = false;  // a mouse is in use for this run
   TSystemUser user;
   std::string user_address;
@@ -44,7 +38,7 @@ struct SetupState {
   // The top menu's position, for screens that open relative to it.
   int top_x = 4, top_y = 4;
 
-  bool may_configure() const { return (user.Flags & TSystemUser::kSup) != 0; }
+  bool may_configure() const { return (user.flags & TSystemUser::kSup) != 0; }
 };
 
 // Opens a screen at (x, y): the column and row its menu window takes.

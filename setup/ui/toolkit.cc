@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "platform/clock.h"
+#include "platform/box.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
 
@@ -103,19 +104,20 @@ void DrawBox(int x1, int y1, int x2, int y2, int colour, int background, int sha
   }
   if (clear_inside && x2 != 0 && y2 != 0) Fill(x1, y1, x2 - 1, y2 - 1, ' ', Attr(colour, background));
   uint8_t a = Attr(colour, background);
+  const BoxChars& b = kSingleBox;
   Screen& s = Out();
   for (int x = x1 + 1; x < x2 - 1; ++x) {
-    s.Put(x, y1, Cell{0xC4, a});
-    s.Put(x, y2 - 1, Cell{0xC4, a});
+    s.Put(x, y1, Cell{b.horizontal, a});
+    s.Put(x, y2 - 1, Cell{b.horizontal, a});
   }
   for (int y = y1 + 1; y < y2 - 1; ++y) {
-    s.Put(x1, y, Cell{0xB3, a});
-    s.Put(x2 - 1, y, Cell{0xB3, a});
+    s.Put(x1, y, Cell{b.vertical, a});
+    s.Put(x2 - 1, y, Cell{b.vertical, a});
   }
-  s.Put(x1, y1, Cell{0xDA, a});
-  s.Put(x2 - 1, y1, Cell{0xBF, a});
-  s.Put(x1, y2 - 1, Cell{0xC0, a});
-  s.Put(x2 - 1, y2 - 1, Cell{0xD9, a});
+  s.Put(x1, y1, Cell{b.top_left, a});
+  s.Put(x2 - 1, y1, Cell{b.top_right, a});
+  s.Put(x1, y2 - 1, Cell{b.bottom_left, a});
+  s.Put(x2 - 1, y2 - 1, Cell{b.bottom_right, a});
 }
 
 void MessageBox(bool shadow, int x, int y, int text_colour, int text_background,
@@ -376,7 +378,7 @@ void RealInput(int x, int y, double& value, int colour, int background, bool bli
   RestoreWindowState(saved);
 }
 
-bool FlagSelectable(const std::string& name) { return !name.empty() && name != " - "; }
+bool FlagSelectable(std::string_view name) { return !name.empty() && name != " - "; }
 
 void DrawFlagGrid(int row, std::string_view caption, const FlagNames& names, uint16_t value,
                   int cursor, int colour, int background) {

@@ -15,22 +15,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/layout.h"
+#include "platform/colour.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace tw {
-
-// Colour numbers.
-enum Colour : int {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
-  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
-  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
-};
-
-// An attribute byte of a colour pair (blink adds bit 7).
-inline uint8_t Attr(int colour, int background, bool blink = false) {
-  return uint8_t((colour & 0x0F) | ((background & 0x07) << 4) | (blink ? 0x80 : 0));
-}
 
 // Cursor shapes: the normal cursor (scan lines 6 to 7), hidden, and one
 // whose start line is 6 - n (the insert cursor takes n = 2).
@@ -104,9 +94,9 @@ void RealInput(int x, int y, double& value, int colour, int background, bool bli
 // is not a number.
 std::optional<double> ParseRealText(std::string_view text);
 
-// Names of the 16 bits of a flag word; empty or " - " cannot be chosen.
-using FlagNames = std::array<std::string, 16>;
-bool FlagSelectable(const std::string& name);
+// Names of the 16 bits of a flag word (FlagNames, as the record layouts
+// give them); empty or " - " cannot be chosen.
+bool FlagSelectable(std::string_view name);
 
 // The flag grid from `row` to row + 3; `cursor` (1 to 16, 0 none) blinks.
 void DrawFlagGrid(int row, std::string_view caption, const FlagNames& names, uint16_t value,

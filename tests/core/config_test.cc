@@ -36,9 +36,7 @@ std::string Times(std::string_view bytes, size_t n) {
 std::string DefaultBytes() {
   TConfig cfg;
   SetConfigDefaults(cfg);
-  std::string bytes;
-  cfg.EncodeTo(bytes);
-  return bytes;
+  return EncodedBytes(cfg);
 }
 
 // Keeps an environment variable as it was.
@@ -161,7 +159,7 @@ TEST(ConfigLayout, FieldsSitAtTheirOffsetsWithTheirDefaults) {
 
 TEST(ConfigLayout, DefaultAreaTemplate) {
   std::string bytes = DefaultBytes();
-  std::string area = bytes.substr(6702, kFolderLength);
+  std::string area = bytes.substr(6702, TFolder::kSize);
   EXPECT_EQ(area.substr(0, 59), std::string(59, '\0'));
   EXPECT_EQ(area.substr(59, 2), W(65535));
   EXPECT_EQ(area.substr(61, 129), std::string(129, '\0'));
@@ -189,26 +187,12 @@ TEST(ConfigLayout, TimeZoneDefaultComesFromTz) {
   EXPECT_EQ(cfg.TimeZone, "EST5EDT,M3.2.0/2,M11.1.0/");
 }
 
-TEST(ConfigLayout, EveryFieldRefersToAMemberOfItsKind) {
+TEST(ConfigLayout, EntriesOfAnArrayAreDistinctMembers) {
   TConfig cfg;
   for (const ConfigField& f : ConfigFields()) {
     SCOPED_TRACE(std::string(f.name));
-    for (size_t i = 0; i < f.count; ++i) {
-      FieldRef r = f.ref(cfg, i);
-      switch (f.kind) {
-        case FieldKind::kString: EXPECT_TRUE(std::holds_alternative<std::string*>(r)); break;
-        case FieldKind::kChar: EXPECT_TRUE(std::holds_alternative<char*>(r)); break;
-        case FieldKind::kByte: EXPECT_TRUE(std::holds_alternative<uint8_t*>(r)); break;
-        case FieldKind::kBool: EXPECT_TRUE(std::holds_alternative<bool*>(r)); break;
-        case FieldKind::kWord:
-        case FieldKind::kFlags16: EXPECT_TRUE(std::holds_alternative<uint16_t*>(r)); break;
-        case FieldKind::kReal: EXPECT_TRUE(std::holds_alternative<double*>(r)); break;
-        case FieldKind::kRecord: EXPECT_TRUE(std::holds_alternative<FolderBytes*>(r)); break;
-      }
-    }
-    // Entries of one array are distinct members.
     if (f.count > 1) {
-      EXPECT_NE(f.ref(cfg, 0), f.ref(cfg, f.count - 1));
+      EXPECT_NE(f.entry(&cfg, 0), f.entry(&cfg, f.count - 1));
     }
   }
 }
@@ -216,30 +200,28 @@ TEST(ConfigLayout, EveryFieldRefersToAMemberOfItsKind) {
 TEST(ConfigCoding, AnyRecordDecodesAndEncodesToTheSameBytes) {
   std::mt19937 rng(1234);
   for (int round = 0; round < 3; ++round) {
-    std::string bytes(TConfig::kEncodedLength, '\0');
+    std::string bytes(TConfig::kSize, '\0');
     for (char& c : bytes) c = char(rng());
     TConfig cfg;
-    cfg.DecodeFrom(reinterpret_cast<const uint8_t*>(bytes.data()));
-    std::string again;
-    cfg.EncodeTo(again);
+    cfg = TConfig::Decode(reinterpret_cast<const uint8_t*>(bytes.data()));
+    std::string again = EncodedBytes(cfg);
     EXPECT_EQ(again, bytes);
   }
 }
 
 TEST(ConfigCoding, ChangedFieldsAreWrittenCleanAndOthersKeepTheirBytes) {
-  std::string bytes(TConfig::kEncodedLength, '\x5A');
+  std::string bytes(TConfig::kSize, '\x5A');
   bytes[727] = 3;  // MailPath "ZZZ" with a tail of junk
   bytes[4052] = 7;  // ScreenActive stored as 7
   TConfig cfg;
-  cfg.DecodeFrom(reinterpret_cast<const uint8_t*>(bytes.data()));
+  cfg = TConfig::Decode(reinterpret_cast<const uint8_t*>(bytes.data()));
   EXPECT_EQ(cfg.MailPath, "ZZZ");
   EXPECT_TRUE(cfg.ScreenActive);
   // A length byte above the capacity reads as the capacity.
   EXPECT_EQ(cfg.Version, "ZZZZZ");
   cfg.MailPath = "\\M\\";
   cfg.SwapEms = false;
-  std::string out;
-  cfg.EncodeTo(out);
+  std::string out = EncodedBytes(cfg);
   EXPECT_EQ(out.substr(727, 80), S(79, "\\M\\"));
   EXPECT_EQ(out[3988], '\0');
   EXPECT_EQ(out[4052], '\7');
@@ -252,7 +234,7 @@ TEST(ConfigCoding, DecodedValues) {
   bytes[2776] = '\x82';  // UucpCost 2.0
   bytes[6574] = '\x80';  // XlatTable[128]
   TConfig cfg;
-  cfg.DecodeFrom(reinterpret_cast<const uint8_t*>(bytes.data()));
+  cfg = TConfig::Decode(reinterpret_cast<const uint8_t*>(bytes.data()));
   EXPECT_EQ(cfg.UucpCost, 2.0);
   EXPECT_EQ(cfg.XlatTable[0], '\x80');
   EXPECT_EQ(cfg.MaxPktMsgSize, 45000);
@@ -360,9 +342,7 @@ class ConfigFilesTest : public ::testing::Test {
     f.Write(bytes);
   }
   static std::string Encoded(const TConfig& cfg) {
-    std::string b;
-    cfg.EncodeTo(b);
-    return b;
+    return EncodedBytes(cfg);
   }
   // The names in a folder (all entries), sorted.
   static std::vector<std::string> Names(const std::string& dir) {

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!index) return 0;
   constexpr size_t n = RecordSize<TNodeIndexRec>();
   for (size_t at = 0; at + n <= index->size(); at += n) {
-    TNodeIndexRec rec = DecodeRecord<TNodeIndexRec>(reinterpret_cast<const uint8_t*>(index->data() + at));
+    TNodeIndexRec rec = DecodeAnyRecord<TNodeIndexRec>(reinterpret_cast<const uint8_t*>(index->data() + at));
     ReadNodeLine(reader, rec);
     NodeSysopName(reader.line);
   }

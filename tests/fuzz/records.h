@@ -10,19 +10,28 @@
 
 #include "core/config.h"
 #include "core/netmail.h"
-#include "setup/records/system_user.h"
-#include "setup/records/tic_records.h"
-#include "setup/records/uucp_records.h"
-#include "setup/records/uucp_user.h"
-#include "tools/cost.h"
+#include "core/folder.h"
+#include "db/alias_records.h"
+#include "db/area_records.h"
+#include "db/cost_record.h"
+#include "db/desk_record.h"
+#include "db/fax_records.h"
+#include "db/fido_records.h"
+#include "db/index_records.h"
+#include "db/system_user.h"
+#include "db/tic_records.h"
+#include "db/uucp_records.h"
 #include "tools/nodelist.h"
 
 namespace tw::fuzz {
 
 using FuzzedRecords =
     std::tuple<TConfig, TMsgHeader, TSystemUser, TTicArea, TTicAreaNode, TTicAreaUser, TTicNode,
-               TFileFixEntry, TUucpNode, TUucpMap, TEchoUser, TUucpUser, TUucpUserIndexRec,
-               TCostRecord, TNodeIndexRec, TUserIndexRec, TNodelistStamp>;
+               TFileFixEntry, TUucpNode, TUucpMap, TEchoUser, TUucpUser, TCostRecord,
+               TDeskSettings, TFolder, TGroup, TListUser, TFaxUser, TFaxPhoneEntry, TNetAlias,
+               TFolderAlias, TFidoNode, TOriginLine, TCrcIndexRec, TAddressIndexRec,
+               TNameIndexRec, TLetterIndexRec, TFolderIndexRec, TListsIndexRec, TNodeIndexRec,
+               TUserIndexRec, TNodelistStamp>;
 
 // The codec of a record whichever way it is spelled: Encode or EncodeTo,
 // a static Decode or DecodeFrom, kSize or kEncodedLength.
@@ -35,7 +44,7 @@ constexpr size_t RecordSize() {
 }
 
 template <class R>
-R DecodeRecord(const uint8_t* p) {
+R DecodeAnyRecord(const uint8_t* p) {
   if constexpr (requires { R::Decode(p); }) {
     return R::Decode(p);
   } else {
@@ -46,7 +55,7 @@ R DecodeRecord(const uint8_t* p) {
 }
 
 template <class R>
-void EncodeRecord(const R& r, uint8_t* p) {
+void EncodeAnyRecord(const R& r, uint8_t* p) {
   if constexpr (requires { r.Encode(p); })
     r.Encode(p);
   else

@@ -19,8 +19,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
   constexpr size_t n = RecordSize<R>();
   std::vector<uint8_t> in(n, 0), once(n, 0), twice(n, 0);
   std::memcpy(in.data(), data, size < n ? size : n);
-  EncodeRecord(DecodeRecord<R>(in.data()), once.data());
-  EncodeRecord(DecodeRecord<R>(once.data()), twice.data());
+  EncodeAnyRecord(DecodeAnyRecord<R>(in.data()), once.data());
+  EncodeAnyRecord(DecodeAnyRecord<R>(once.data()), twice.data());
   if (once != twice) {
     for (size_t i = 0; i < n; ++i)
       if (once[i] != twice[i]) {

@@ -93,6 +93,36 @@ TEST(FileTest, AtomicWriteThroughALinkReplacesTheTarget) {
   EXPECT_EQ(*ReadWholeFile(real), "new");
 }
 
+TEST(FileTest, ReplacementIsWrittenBesideTheTargetAndTakesItsPlaceOnCommit) {
+  TempDirectory dir;
+  std::string real = dir.path() + "REAL.DAT", link = dir.path() + "DB.DAT";
+  WriteFileAtomic(real, "old");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  std::filesystem::create_symlink(real, link);
+  {
+    FileReplacement r = FileReplacement::Begin(link);
+    r.file().Write("new");
+    // A DOS name beside the file replaced; the target is untouched so far.
+    std::string name = r.temp_host_path().substr(dir.path().size());
+    EXPECT_EQ(name.size(), 12u);
+    EXPECT_EQ(name.substr(8), ".$$$");
+    EXPECT_EQ(*ReadWholeFile(real), "old");
+    r.Commit();
+  }
+  EXPECT_EQ(*ReadWholeFile(real), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  struct stat st;
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  {
+    FileReplacement dropped = FileReplacement::Begin(real);
+    dropped.file().Write("lost");
+  }
+  EXPECT_EQ(*ReadWholeFile(real), "new");
+  EXPECT_EQ(FindFiles(dir.path() + "*.$$$").size(), 0u) << "a dropped replacement is removed";
+  EXPECT_THROW(FileReplacement::Begin(dir.path() + "gone/DB.DAT"), DosError);
+}
+
 TEST(FileTest, AppendWritesWholeEntries) {
   TempDirectory dir;
   std::string p = dir.path() + "TW.ERR";

@@ -38,9 +38,7 @@ class ConfigCliTest : public ::testing::Test {
   static std::string Defaults() {
     TConfig cfg;
     SetConfigDefaults(cfg);
-    std::string b;
-    cfg.EncodeTo(b);
-    return b;
+    return EncodedBytes(cfg);
   }
 
   // string[cap] bytes of a text, tail zeroed.

@@ -37,7 +37,7 @@ TCostRecord Rec(std::string user, std::string address, int day, int month, int y
 }
 
 Bytes Encode(const TCostRecord& r) {
-  Bytes b(TCostRecord::kEncodedLength);
+  Bytes b(TCostRecord::kSize);
   r.Encode(b.data());
   return b;
 }

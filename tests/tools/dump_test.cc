@@ -197,9 +197,7 @@ TEST_F(DumpTest, UucpUserListing) {
     u.info1 = "Info one of " + name;
     u.info2 = "";
     u.status = deleted ? TUucpUser::kDeleted : 0;
-    uint8_t b[TUucpUser::kEncodedLength];
-    u.EncodeTo(b);
-    data.append(reinterpret_cast<const char*>(b), sizeof b);
+    data += EncodedBytes(u);
   };
   add("Ann Alpha", 'A', {2, 250, 10, 0});
   add("Bob Beta", 'B', {2, 250, 11, 4});
@@ -277,9 +275,7 @@ TEST_F(DumpTest, UserIdsAreComparedAsStored) {
     TUucpUser u;
     u.user_name = std::string("User ") + id;
     u.user_id = id;
-    uint8_t b[TUucpUser::kEncodedLength];
-    u.EncodeTo(b);
-    data.append(reinterpret_cast<const char*>(b), sizeof b);
+    data += EncodedBytes(u);
   }
   WriteBytes(cfg_.UucpServerPath + "TWUUCP_1.DAT", data);
   Run({"-ua"});

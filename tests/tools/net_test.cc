@@ -15,9 +15,8 @@
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "db/uucp_records.h"
 #include "tests/support/kill_at.h"
-#include "setup/records/uucp_records.h"
-#include "setup/records/uucp_user.h"
 #include "tools/cost.h"
 #include "tools/net_links.h"
 
@@ -185,9 +184,9 @@ class NetRunTest : public ::testing::Test {
   }
 
   void WriteCostLog(const std::vector<TCostRecord>& records) {
-    std::string bytes(records.size() * TCostRecord::kEncodedLength, '\0');
+    std::string bytes(records.size() * TCostRecord::kSize, '\0');
     for (size_t i = 0; i < records.size(); ++i)
-      records[i].Encode(reinterpret_cast<uint8_t*>(&bytes[i * TCostRecord::kEncodedLength]));
+      records[i].Encode(reinterpret_cast<uint8_t*>(&bytes[i * TCostRecord::kSize]));
     File::Open(cfg_->UucpServerPath + "TWCOST_1.DAT", OpenMode::kCreate).Write(bytes);
   }
   TCostRecord CostRec(const std::string& user, int32_t bytes) {
@@ -301,9 +300,7 @@ TEST_F(NetRunTest, AllUsersReportsEveryUserOfTheAddress) {
     u.fido_node = TFidoAddr{int16_t(zone), 99, 1, 0};
     u.user_name = name;
     u.cost_rate = rate;
-    uint8_t b[TUucpUser::kEncodedLength];
-    u.EncodeTo(b);
-    db.append(reinterpret_cast<char*>(b), sizeof b);
+    db += EncodedBytes(u);
   }
   File::Open(cfg_->UucpServerPath + "TWUUCP_1.DAT", OpenMode::kCreate).Write(db);
   WriteCostLog({CostRec("Sales", 1024), CostRec("Walk In", 10)});
@@ -315,7 +312,7 @@ TEST_F(NetRunTest, AllUsersReportsEveryUserOfTheAddress) {
   std::string first = ReadWholeFile(mail_ + "1.MSG").value_or("");
   EXPECT_NE(first.find("Cost of every Kbyte of mail:   2.0000 EUR"), std::string::npos);
   std::string log = ReadWholeFile(cfg_->UucpServerPath + "TWCOST_1.DAT").value_or("");
-  ASSERT_EQ(log.size(), 2 * TCostRecord::kEncodedLength);
+  ASSERT_EQ(log.size(), 2 * TCostRecord::kSize);
   EXPECT_EQ(log[176], 1);
   EXPECT_EQ(log[177 + 176], 1);
 }
@@ -348,7 +345,8 @@ TEST_F(NetRunTest, KilledMarkingRunLosesNoReport) {
     std::string log = ReadWholeFile(cfg_->UucpServerPath + "TWCOST_1.DAT").value_or("");
     int marked = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-      if (log[i * TCostRecord::kEncodedLength + TCostRecord::kProcessedOffset] == 0) continue;
+      static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
+      if (log[i * TCostRecord::kSize + processed] == 0) continue;
       ++marked;
       EXPECT_NE(stored.find("Bytes Processed: " + std::to_string(records[i].bytes) + "\r"),
                 std::string::npos)
@@ -371,16 +369,14 @@ TEST_F(NetRunTest, PostmasterReportsGoOutAsUucpJobs) {
     TUucpNode n = TUucpNode::NewRecord("2:250/10");
     n.node_name = name;
     n.postmaster = postmaster;
-    uint8_t b[TUucpNode::kEncodedLength];
-    n.EncodeTo(b);
-    nodes.append(reinterpret_cast<char*>(b), sizeof b);
+    nodes += EncodedBytes(n);
   }
   File::Open(cfg_->UucpServerPath + "UNODES_1.DAT", OpenMode::kCreate).Write(nodes);
   File::Open(cfg_->UucpServerPath + "UROUTE_1.TXT", OpenMode::kCreate)
       .Write("UUNET uunet.example\r\nOTHER other.example\r\n");
   TCostRecord r = CostRec("", 321);
   r.address = "UUNET";
-  uint8_t b[TCostRecord::kEncodedLength];
+  uint8_t b[TCostRecord::kSize];
   r.Encode(b);
   File::Open(cfg_->UucpServerPath + "UUCOST_1.DAT", OpenMode::kCreate)
       .Write(std::string(reinterpret_cast<char*>(b), sizeof b));

@@ -12,6 +12,7 @@
 
 #include "core/config.h"
 #include "core/files.h"
+#include "core/layout.h"
 #include "core/netmail.h"
 #include "core/runtime.h"
 #include "platform/console.h"
@@ -21,13 +22,7 @@ namespace tw::testing {
 
 template <class Record>
 std::string EncodeRecords(const std::vector<Record>& records) {
-  std::string bytes;
-  for (const Record& r : records) {
-    std::string b(Record::kEncodedLength, '\0');
-    r.Encode(reinterpret_cast<uint8_t*>(b.data()));
-    bytes += b;
-  }
-  return bytes;
+  return EncodedFile<Record>(records);
 }
 
 inline void PutFile(const std::string& path, std::string_view bytes) {

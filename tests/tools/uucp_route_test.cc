@@ -8,7 +8,8 @@
 
 #include "core/config.h"
 #include "platform/file.h"
-#include "setup/records/uucp_records.h"
+#include "db/record_file.h"
+#include "db/uucp_records.h"
 
 namespace tw {
 namespace {
@@ -52,11 +53,11 @@ class UucpRouting : public ::testing::Test {
 TEST_F(UucpRouting, LoadJoinsPatternLinesNodesAndMaps) {
   RouteLines("; comment\r\n# comment\r\n\r\n  uplink *  \r\nNOBLANK\r\nother example.com x.org\r\n"
              "\x1A\r\nafter the end of the text *\r\n");
-  Node("downlink", 2, kNodeCnv);
-  Node("offline", 0, kNodeOff);  // skipped
+  Node("downlink", 2, TUucpNode::kCnv);
+  Node("offline", 0, TUucpNode::kOff);  // skipped
   Node("third", 1);
   Map("sub", 0);
-  Map("gone", kMapOff);  // skipped
+  Map("gone", TUucpMap::kOff);  // skipped
   Map("more", 0);
   RouteList routes = LoadRouteList(*cfg);
   ASSERT_EQ(routes.size(), 4u);
@@ -147,7 +148,7 @@ TEST(UucpOwnNames, NodeNameDomainsAndSubHosts) {
 
 TEST_F(UucpRouting, Examples) {
   RouteLines("DOWNLINK DOWNLINK.EXAMPLE\nOTHER EXAMPLE.COM\n");
-  Node("downlink", 2, kNodeCnv);
+  Node("downlink", 2, TUucpNode::kCnv);
   Node("other", 1);
   Map("sub");
   struct Case {
@@ -274,7 +275,7 @@ TEST_F(UucpRouting, CatchAllPatternRoutesOwnSubHostsToTheDefaultHost) {
 }
 
 TEST_F(UucpRouting, RecipientsCarryTheirFormAndFlags) {
-  Node("downlink", 2, kNodeCnv);
+  Node("downlink", 2, TUucpNode::kCnv);
   RouteList routes = LoadRouteList(*cfg);
   RecipientList list;
   EXPECT_EQ(ResolveRecipient(*cfg, routes, "Board Sysop <Postmast@Pinewood.Example>", true, true,
@@ -309,7 +310,7 @@ TEST_F(UucpRouting, ToggleUucpMachinesTakesCnvFromTheNodeRecord) {
   // CNV flag and mailer are read from the map; with ToggleUucpMachines the
   // CNV flag is read from the node record again.
   RouteLines("DOWNLINK DOWNLINK.EXAMPLE\n");
-  Node("downlink", 0, kNodeCnv);
+  Node("downlink", 0, TUucpNode::kCnv);
   Map("downlink");
   Resolution r = Resolve("root@downlink.example");
   EXPECT_EQ(r.link, "DOWNLINK");

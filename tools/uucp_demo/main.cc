@@ -25,7 +25,8 @@
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
-#include "setup/records/uucp_records.h"
+#include "db/record_file.h"
+#include "db/uucp_records.h"
 #include "tools/rfc822.h"
 #include "tools/uucp_jobs.h"
 #include "tools/uucp_route.h"
@@ -110,7 +111,7 @@ int Run(std::vector<std::string> args) {
     if (!ParseDecimal(rest[1], &mailer) || mailer < 0 || mailer > 255) return Usage();
     n.mailer = uint8_t(mailer);
     n.postmaster = Cut(rest[2], 80);
-    if (rest.size() > 3 && UpperText(rest[3]) == "CNV") n.flags |= kNodeCnv;
+    if (rest.size() > 3 && UpperText(rest[3]) == "CNV") n.flags |= TUucpNode::kCnv;
     std::string path = DataFile(cfg, kUucpNodeFileName);
     if (!AppendRecord(path, n)) {
       std::cerr << "twuucpdemo: cannot write " << path << "\n";
@@ -152,7 +153,7 @@ int Run(std::vector<std::string> args) {
   if (command == "postmaster" && !rest.empty()) {
     std::string filter = rest.size() > 1 ? Cut(UpperText(TrimText(rest[1])), 14) : "";
     bool any = false;
-    for (const TUucpNode& n : ReadRecordFile<TUucpNode>(DataFile(cfg, kUucpNodeFileName))) {
+    for (const TUucpNode& n : ReadAllRecords<TUucpNode>(DataFile(cfg, kUucpNodeFileName))) {
       if (n.postmaster.empty()) continue;
       if (!filter.empty() && UpperText(n.node_name) != filter) continue;
       TRfcHeader h = PostmasterHeader(cfg, "Uucp Costs for " + UpperText(n.node_name));

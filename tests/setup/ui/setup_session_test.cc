@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "core/config.h"
-#include "setup/records/system_user.h"
+#include "db/record_file.h"
+#include "db/uucp_records.h"
+#include "setup/password.h"
 #include "setup/ui/desk.h"
 #include "setup/ui/setup_app.h"
 #include "ui_fixture.h"
@@ -53,27 +55,19 @@ class SessionTest : public UiTest {
       // As another program may write it (saving would add the separator).
       cfg.FidoServerPath = fido.substr(0, fido.size() - 1);
       cfg.Version = "0.24";
-      std::string bytes;
-      cfg.EncodeTo(bytes);
-      WriteFileAtomic(dir() + "TW.CFG", bytes);
+      WriteFileAtomic(dir() + "TW.CFG", EncodedBytes(cfg));
     }
-    std::string bytes;
-    for (const TSystemUser& u : users) {
-      uint8_t buf[TSystemUser::kEncodedLength];
-      u.EncodeTo(buf);
-      bytes.append(reinterpret_cast<char*>(buf), sizeof buf);
-    }
-    WriteFileAtomic(fido + kSystemUsersFileName, bytes);
+    WriteFileAtomic(fido + kSystemUsersFileName, EncodedFile<TSystemUser>(users));
   }
 
   std::vector<TSystemUser> Users() { return ReadSystemUsers(dir() + "fido/" + kSystemUsersFileName); }
 
   static TSystemUser User(std::string name, std::string password, uint16_t flags) {
     TSystemUser u;
-    u.UserName = std::move(name);
-    u.Password = std::move(password);
-    u.Security = 100;
-    u.Flags = flags;
+    u.user_name = std::move(name);
+    u.password = std::move(password);
+    u.security = 100;
+    u.flags = flags;
     return u;
   }
 
@@ -103,8 +97,7 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   TConfig defaults;
   SetConfigDefaults(defaults);
   defaults.Version = "0.24";
-  std::string expected;
-  defaults.EncodeTo(expected);
+  std::string expected = EncodedBytes(defaults);
   EXPECT_TRUE(*saved == expected);
   // The missing default directories are reported after the menus.
   EXPECT_NE(r.console.find("Mailpath is incorrect in CFG file"), std::string::npos);
@@ -274,17 +267,17 @@ TEST_F(SessionTest, ClearPasswordOfAnOlderFileIsHashedByOneRunAndReadByTheNext) 
   EXPECT_EQ(Run("Bsecret{ENTER}{ESC}").exit_code, 0);
   std::vector<TSystemUser> users = Users();
   ASSERT_EQ(users.size(), 2u);
-  EXPECT_EQ(users[0].Password, "");
-  EXPECT_TRUE(IsPasswordHash(users[1].Password));
-  EXPECT_EQ(users[1].UserName, "Sysop");
+  EXPECT_EQ(users[0].password, "");
+  EXPECT_TRUE(IsPasswordHash(users[1].password));
+  EXPECT_EQ(users[1].user_name, "Sysop");
 
   // The next run checks the hash: the right password in any case, not a
   // wrong one, and not the stored text itself.
   EXPECT_EQ(Run("BSECRET{ENTER}{ESC}").exit_code, 0);
   EXPECT_EQ(Run("Bsecrets{ENTER}{ESC}").exit_code, 128);
-  std::string stored = users[1].Password;
+  std::string stored = users[1].password;
   EXPECT_EQ(Run("B" + stored.substr(1) + "{ENTER}{ESC}").exit_code, 128);
-  EXPECT_EQ(Users()[1].Password, stored);
+  EXPECT_EQ(Users()[1].password, stored);
 }
 
 TEST_F(SessionTest, ChangeUserKeepsTheUserWhenTheLoginIsLeft) {
@@ -295,6 +288,51 @@ TEST_F(SessionTest, ChangeUserKeepsTheUserWhenTheLoginIsLeft) {
   int fido_frames = 0;
   for (const ScreenImage& f : r.frames) fido_frames += f.Contains("Node Numbers") ? 1 : 0;
   EXPECT_EQ(fido_frames, 1);  // only after the successful change
+}
+
+// A saved configuration whose UucpServerPath is uucp/ here, holding an
+// unsorted TWUUCP_1.DAT and its sort request UVIP_1.NOW.
+class RequestSessionTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    uucp_ = dir() + "uucp/";
+    ASSERT_EQ(MakeDirectory(uucp_), 0);
+    TConfig cfg;
+    SetConfigDefaults(cfg);
+    cfg.UucpServerPath = uucp_;
+    ConfigStatus status = 0;
+    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    TUucpUser b, a;
+    b.user_name = "Bea";
+    a.user_name = "Abe";
+    WriteFileAtomic(uucp_ + "TWUUCP_1.DAT", EncodedFile<TUucpUser>(std::vector{b, a}));
+    WriteFileAtomic(uucp_ + "UVIP_1.NOW", "");
+  }
+  std::string uucp_;
+};
+
+TEST_F(RequestSessionTest, RequestsRunAtTheStart) {
+  EXPECT_EQ(Run("{ESC}").exit_code, 0);
+  std::vector<TUucpUser> users = ReadAllRecords<TUucpUser>(uucp_ + "TWUUCP_1.DAT");
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[0].user_name, "Abe");
+  EXPECT_TRUE(FileExists(uucp_ + "TWUUCP_1.NDX"));
+  EXPECT_FALSE(FileExists(uucp_ + "UVIP_1.NOW"));
+}
+
+TEST_F(RequestSessionTest, AFailedPassIsShownUntilEscAndItsRequestKept) {
+  ScopedRecordReadFault fault([](const std::string& host, uint64_t, size_t) {
+    return host.find("TWUUCP_1.DAT") != std::string::npos;
+  });
+  SetupSessionResult r = Run("{ESC}{ESC}");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.frames.empty());
+  EXPECT_TRUE(r.frames[0].Contains("TWUUCP_1.DAT: a record cannot be read (read error)"))
+      << r.frames[0].Dump();
+  EXPECT_TRUE(r.frames[0].Contains("UVIP_1.NOW is kept for the next start"));
+  EXPECT_TRUE(r.frames[0].Contains("Press ESC"));
+  EXPECT_TRUE(FileExists(uucp_ + "UVIP_1.NOW"));
 }
 
 TEST_F(SessionTest, InstallReachesTheNotAvailableBox) {

@@ -1,0 +1,249 @@
+#include "db/sort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "db/record_file.h"
+#include "db/rewrite.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+
+namespace tw {
+namespace {
+
+// The sort list: for each record its upper-cased key, kept as a length
+// byte and the characters in an arena of fixed-size chunks (no copying as
+// it grows), and its record number. The first sixteen characters, packed
+// into two numbers, settle most comparisons without a look at the arena.
+class KeyList {
+ public:
+  explicit KeyList(size_t expected) { keys_.reserve(expected); }
+
+  void Add(const uint8_t* field, size_t capacity, uint32_t record) {
+    size_t n = field[0] <= capacity ? field[0] : capacity;
+    if (chunks_.empty() || used_ + n + 1 > kChunk) {
+      if (chunks_.size() >= (size_t(1) << (32 - kChunkBits))) throw std::bad_alloc();
+      chunks_.push_back(std::make_unique<uint8_t[]>(kChunk));
+      used_ = 0;
+    }
+    uint8_t* key = chunks_.back().get() + used_;
+    Key k{{0, 0}, uint32_t(((chunks_.size() - 1) << kChunkBits) | used_), record};
+    key[0] = uint8_t(n);
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t c = field[1 + i];
+      if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
+      key[1 + i] = c;
+      if (i < 16) k.prefix[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
+    }
+    used_ += n + 1;
+    keys_.push_back(k);
+  }
+
+  // Ascending by key, equal keys in record order (which makes it stable).
+  std::vector<uint32_t> SortedOrder() {
+    std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
+      if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+      if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+      const uint8_t* ka = At(a.at);
+      const uint8_t* kb = At(b.at);
+      size_t la = ka[0], lb = kb[0];
+      if (int c = std::memcmp(ka + 1, kb + 1, std::min(la, lb)); c != 0) return c < 0;
+      if (la != lb) return la < lb;
+      return a.record < b.record;
+    });
+    std::vector<uint32_t> order;
+    order.reserve(keys_.size());
+    for (const Key& k : keys_) order.push_back(k.record);
+    return order;
+  }
+
+ private:
+  static constexpr size_t kChunkBits = 20;
+  static constexpr size_t kChunk = size_t(1) << kChunkBits;
+  struct Key {
+    uint64_t prefix[2];
+    uint32_t at;  // chunk number and offset
+    uint32_t record;
+  };
+  const uint8_t* At(uint32_t at) const {
+    return chunks_[at >> kChunkBits].get() + (at & (kChunk - 1));
+  }
+  std::vector<Key> keys_;
+  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  size_t used_ = 0;
+};
+
+const Field& FieldNamed(const DatabaseSpec& db, std::string_view name) {
+  const Field* f = db.layout().Find(name);
+  if (f == nullptr) throw std::logic_error("no field " + std::string(name));
+  return *f;
+}
+
+void Tell(const PassProgress& progress, std::string_view text) {
+  if (progress && !text.empty()) progress(text);
+}
+
+// The records in their new order: the survivors of a pack, sorted by key
+// when the database is sorted. Nothing when the file changed size. A file
+// that fits the rewrite's window is read into `loaded` on the way.
+std::optional<std::vector<uint32_t>> NewOrder(const DatabaseSpec& db, RecordFile& data,
+                                              size_t count, bool pack, size_t window_bytes,
+                                              std::unique_ptr<uint8_t[]>* loaded) {
+  const size_t rs = db.layout().size;
+  const Field* key = db.sorted() ? &FieldNamed(db, db.sort_key) : nullptr;
+  size_t key_capacity = key ? std::min<size_t>(key->capacity, db.sort_key_capacity) : 0;
+  const Field* status = pack ? &FieldNamed(db, db.status_field) : nullptr;
+  std::optional<KeyList> keys;
+  std::vector<uint32_t> order;
+  if (key)
+    keys.emplace(count);
+  else
+    order.reserve(count);
+  auto take = [&](size_t i, const uint8_t* record) {
+    if (status && (record[status->offset] & db.deleted_bit)) return;
+    if (keys)
+      keys->Add(record + key->offset, key_capacity, uint32_t(i));
+    else
+      order.push_back(uint32_t(i));
+  };
+  if (count * rs <= window_bytes) {
+    loaded->reset(new uint8_t[count * rs]);
+    if (data.ReadRange(0, count, loaded->get()) != count) return std::nullopt;
+    for (size_t i = 0; i < count; ++i) take(i, loaded->get() + i * rs);
+  } else {
+    size_t seen = 0;
+    data.ForEach([&](size_t i, const uint8_t* record) {
+      if (i >= count) return false;
+      ++seen;
+      take(i, record);
+      return true;
+    });
+    if (seen != count) return std::nullopt;
+  }
+  if (keys) return keys->SortedOrder();
+  return order;
+}
+
+}  // namespace
+
+PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_view name,
+                        const PassProgress& progress, const SortOptions& options) {
+  bool pack = options.pack && db.deletion == Deletion::kMarkAndPack;
+  if (!db.sorted() && !pack) {
+    if (!db.indexed()) return {};
+    Tell(progress, db.index_text);
+    return BuildIndexes(db, cfg, name);
+  }
+  std::string path = DatabasePath(db, cfg, name);
+  const size_t rs = db.layout().size;
+  PassResult result;
+  auto fail = [&](const std::string& why) {
+    result.ok = false;
+    result.reason = ReasonName(path) + ": " + why;
+  };
+
+  // The records in their new order, with the indexes built on the way.
+  bool in_order = false;  // the file holds its records in the new order
+  std::optional<IndexBuilder> indexes;
+  try {
+    int code = 0;
+    std::optional<RecordFile> data = RecordFile::Open(path, rs, RecordAccess::kRead, &code);
+    if (!data) {
+      if (code == 2 || code == 3) return result;  // no database, nothing to sort
+      fail("cannot be opened (" + FileErrorText(code) + ")");
+      return result;
+    }
+    if (pack) Tell(progress, db.pack_text);
+    Tell(progress, db.sort_text);
+    uint64_t size = data->byte_size();
+    size_t count = size_t(size / rs);
+    size_t window = options.window_bytes ? options.window_bytes : kRewriteWindowBytes;
+    std::unique_ptr<uint8_t[]> loaded;
+    std::optional<std::vector<uint32_t>> order =
+        NewOrder(db, *data, count, pack, window, &loaded);
+    data->Close();
+    if (!order) {
+      fail("the file changed size meanwhile; it was left as it was");
+    } else {
+      if (db.indexed() && !order->empty()) indexes.emplace(db, cfg, name);
+      RewriteOptions o;
+      o.record_size = rs;
+      o.expected_size = size;
+      o.window_bytes = window;
+      if (loaded) o.loaded = std::span<const uint8_t>(loaded.get(), count * rs);
+      if (indexes) o.visit_new = [&](size_t n, const uint8_t* record) { indexes->Add(n, record); };
+      RewriteResult r = RewriteRecords(path, *order, o);
+      if (r.ok)
+        in_order = true;
+      else
+        fail(r.reason);
+    }
+  } catch (const DosError& e) {
+    fail(IoErrorReason(e, "the sorted file") + "; the file was left as it was");
+  } catch (const std::bad_alloc&) {
+    fail("not enough memory to sort it; the file was left as it was");
+  }
+  if (!db.indexed()) return result;
+
+  Tell(progress, db.index_text);
+  if (in_order) {
+    try {
+      if (indexes) {
+        indexes->Commit();
+        return result;
+      }
+      if (RemoveIndexes(db, cfg, name)) return result;
+    } catch (const DosError&) {
+      // Built again below.
+    }
+  }
+  // The indexes describe the file as it stands.
+  indexes.reset();
+  PassResult ix = BuildIndexes(db, cfg, name);
+  if (!ix.ok) {
+    if (result.ok)
+      result = ix;
+    else
+      result.reason += "; " + ix.reason;
+  }
+  return result;
+}
+
+PassResult FinishDatabase(const DatabaseSpec& db, const TConfig& cfg, std::string_view name,
+                          const EditorChanges& changes, const PassProgress& progress) {
+  std::string path = DatabasePath(db, cfg, name);
+  auto empty = [&] {
+    std::optional<DirEntry> e = StatPath(path);
+    return e && !e->is_dir && e->size == 0;
+  };
+  PassResult result;
+  if (!FileExists(path)) return result;
+  if (!empty() && (changes.changed || changes.pack_needed)) {
+    SortOptions o;
+    o.pack = changes.pack_needed;
+    result = SortAndIndex(db, cfg, name, progress, o);
+  }
+  if (empty() && !DeleteDatabase(db, cfg, name)) {
+    PassResult gone{false, ReasonName(path) + ": has no records but cannot be removed"};
+    if (result.ok) return gone;
+    result.reason += "; " + gone.reason;
+  }
+  return result;
+}
+
+bool DeleteDatabase(const DatabaseSpec& db, const TConfig& cfg, std::string_view name) {
+  std::string path = DatabasePath(db, cfg, name);
+  bool ok = true;
+  if (FileExists(path)) {
+    SetReadOnly(path, false);
+    ok = RemoveFile(path) == 0;
+  }
+  return RemoveIndexes(db, cfg, name) && ok;
+}
+
+}  // namespace tw
