@@ -117,12 +117,14 @@ const Field* RecordLayout::Find(std::string_view field_name) const {
 
 void EncodeFields(const RecordLayout& layout, const void* record, uint8_t* dst) {
   for (const Field& f : layout.fields)
-    for (size_t i = 0; i < f.count; ++i) EncodeEntry(f, record, i, dst + f.offset + i * f.entry_size);
+    for (size_t i = 0; i < f.count; ++i)
+      EncodeEntry(f, record, i, dst + f.offset + i * f.entry_size);
 }
 
 void DecodeFields(const RecordLayout& layout, void* record, const uint8_t* src) {
   for (const Field& f : layout.fields)
-    for (size_t i = 0; i < f.count; ++i) DecodeEntry(f, record, i, src + f.offset + i * f.entry_size);
+    for (size_t i = 0; i < f.count; ++i)
+      DecodeEntry(f, record, i, src + f.offset + i * f.entry_size);
 }
 
 std::optional<FieldSelector> ParseFieldSelector(const RecordLayout& layout, std::string_view text) {

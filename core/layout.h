@@ -131,7 +131,11 @@ struct Field {
     f.flag_names = names;
     return f;
   }
-  constexpr Field Default(std::string_view d) const { Field f = *this; f.default_text = d; return f; }
+  constexpr Field Default(std::string_view d) const {
+    Field f = *this;
+    f.default_text = d;
+    return f;
+  }
   constexpr Field Range(uint16_t lo, uint16_t hi) const {
     Field f = *this;
     f.min = lo;

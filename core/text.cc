@@ -10,15 +10,21 @@ namespace {
 char UpChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 char LowChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> t{};
+// The CRC tables for eight bytes at a time: t[0] the byte table, t[k][i]
+// the CRC of byte i followed by k zero bytes.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+  CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
+    t[0][i] = c;
   }
+  for (size_t k = 1; k < 8; ++k)
+    for (uint32_t i = 0; i < 256; ++i) t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
   return t;
 }
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 }  // namespace
 
@@ -121,9 +127,15 @@ std::string DecToHex(std::string_view decimal) {
 }
 
 uint32_t Crc32Update(uint32_t reg, const void* data, size_t n) {
-  static const std::array<uint32_t, 256> table = MakeCrcTable();
+  const CrcTables& t = kCrcTables;
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < n; ++i) reg = table[(reg ^ p[i]) & 0xFF] ^ (reg >> 8);
+  for (; n >= 8; n -= 8, p += 8) {
+    uint32_t lo = reg ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                         uint32_t(p[3]) << 24);
+    reg = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+          t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) reg = t[0][(reg ^ *p) & 0xFF] ^ (reg >> 8);
   return reg;
 }
 

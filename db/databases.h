@@ -75,6 +75,10 @@ struct DatabaseSpec {
   std::string TConfig::*directory = nullptr;
   char TConfig::*id_letter = nullptr;  // the set's character, or none
   const RecordLayout& (*layout)() = nullptr;
+  // The field a new record is typed into first and duplicates are looked
+  // for by (it need not be the sort key: VIP users are found by their
+  // Internet address and sorted by name).
+  std::string_view key_field = {};
   Deletion deletion = Deletion::kImmediate;
   // Mark-and-pack: the status field and its bit that marks a record deleted.
   std::string_view status_field = {};

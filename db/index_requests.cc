@@ -59,7 +59,8 @@ std::string ListRefusal(const TConfig& cfg, const std::string& name) {
   const DatabaseSpec& folders = Database(DatabaseId::kFolders);
   const Field& userbase = *TFolder::Layout().Find("list_userbase");
   bool named = false;
-  if (std::optional<RecordFile> areas = RecordFile::Open(DatabasePath(folders, cfg), TFolder::kSize)) {
+  std::optional<RecordFile> areas = RecordFile::Open(DatabasePath(folders, cfg), TFolder::kSize);
+  if (areas) {
     areas->ForEach([&](size_t, const uint8_t* record) {
       std::string base = TrimText(DecodeString(record + userbase.offset, userbase.capacity));
       named = !base.empty() && EqualsNoCase(base, name);

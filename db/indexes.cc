@@ -58,14 +58,36 @@ const Field& FieldNamed(const RecordLayout& layout, std::string_view name) {
 }  // namespace
 
 // One index file: its entries are gathered and spilled to the new file.
+// The four kinds are written straight from the key field; the area
+// indexes have entries of their own (`custom`).
 struct IndexBuilder::Writer {
   using AddFn = std::function<void(std::string& out, size_t n, const uint8_t* record)>;
 
+  Writer(const std::string& path, const IndexSpec& ix, const Field& key)
+      : out(FileReplacement::Begin(path)), kind(ix.kind), offset(key.offset),
+        capacity(key.capacity) {
+    buf.reserve(kSpillBytes + 64);
+  }
   Writer(const std::string& path, AddFn fn)
-      : out(FileReplacement::Begin(path)), add(std::move(fn)) {}
+      : out(FileReplacement::Begin(path)), custom(std::move(fn)) {
+    buf.reserve(kSpillBytes + 64);
+  }
 
-  void Add(size_t n, const uint8_t* record) {
-    add(buf, n, record);
+  void Add(size_t n, const uint8_t* r) {
+    const uint8_t* key = r + offset;
+    if (custom) {
+      custom(buf, n, r);
+    } else {
+      switch (kind) {
+        case IndexKind::kCrc: AppendLong(buf, CrcOfField(key, capacity)); break;
+        case IndexKind::kAddress: buf.append(reinterpret_cast<const char*>(key), 8); break;
+        case IndexKind::kName:
+          AppendUpperString(buf, key, capacity, TNameIndexRec::kNameCapacity);
+          break;
+        case IndexKind::kLetter: buf.push_back(char(key[0])); break;
+      }
+      AppendLong(buf, uint32_t(n));
+    }
     if (buf.size() >= kSpillBytes) Spill();
   }
   void Spill() {
@@ -74,41 +96,15 @@ struct IndexBuilder::Writer {
   }
 
   FileReplacement out;
-  AddFn add;
+  IndexKind kind = IndexKind::kCrc;
+  size_t offset = 0, capacity = 0;
+  AddFn custom;
   std::string buf;
 };
 
 namespace {
 
 using Writer = IndexBuilder::Writer;
-
-Writer::AddFn StandardIndex(const RecordLayout& layout, const IndexSpec& ix) {
-  const Field& key = FieldNamed(layout, ix.key);
-  size_t off = key.offset, cap = key.capacity;
-  switch (ix.kind) {
-    case IndexKind::kCrc:
-      return [off, cap](std::string& out, size_t n, const uint8_t* r) {
-        AppendLong(out, CrcOfField(r + off, cap));
-        AppendLong(out, uint32_t(n));
-      };
-    case IndexKind::kAddress:
-      return [off](std::string& out, size_t n, const uint8_t* r) {
-        out.append(reinterpret_cast<const char*>(r + off), 8);
-        AppendLong(out, uint32_t(n));
-      };
-    case IndexKind::kName:
-      return [off, cap](std::string& out, size_t n, const uint8_t* r) {
-        AppendUpperString(out, r + off, cap, TNameIndexRec::kNameCapacity);
-        AppendLong(out, uint32_t(n));
-      };
-    case IndexKind::kLetter:
-      return [off](std::string& out, size_t n, const uint8_t* r) {
-        out.push_back(char(r[off]));
-        AppendLong(out, uint32_t(n));
-      };
-  }
-  throw std::logic_error("unknown index kind");
-}
 
 // The fields of an area that its indexes read.
 struct AreaFields {
@@ -160,11 +156,6 @@ void AddAreaWriters(std::vector<std::unique_ptr<Writer>>& writers, const std::st
       }));
 }
 
-std::string IoReason(const DosError& e) {
-  if (e.code() == 30 || e.code() == 100) return "a record cannot be read (read error)";
-  return "an index file cannot be written (" + FileErrorText(e.code()) + ")";
-}
-
 }  // namespace
 
 IndexBuilder::IndexBuilder(const DatabaseSpec& db, const TConfig& cfg, std::string_view name) {
@@ -176,7 +167,7 @@ IndexBuilder::IndexBuilder(const DatabaseSpec& db, const TConfig& cfg, std::stri
   }
   const RecordLayout& layout = db.layout();
   for (const IndexSpec& ix : db.indexes)
-    writers_.push_back(std::make_unique<Writer>(paths[next++], StandardIndex(layout, ix)));
+    writers_.push_back(std::make_unique<Writer>(paths[next++], ix, FieldNamed(layout, ix.key)));
 }
 
 IndexBuilder::~IndexBuilder() = default;
@@ -237,7 +228,8 @@ PassResult BuildIndexes(const DatabaseSpec& db, const TConfig& cfg, std::string_
     indexes.Commit();
   } catch (const DosError& e) {
     result.ok = false;
-    result.reason = ReasonName(path) + ": " + IoReason(e) + "; the old index files were kept";
+    result.reason = ReasonName(path) + ": " + IoErrorReason(e, "an index file") +
+                    "; the old index files were kept";
   }
   return result;
 }

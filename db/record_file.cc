@@ -24,6 +24,11 @@ void CheckReadFault(const File& f, uint64_t offset, size_t length) {
 
 }  // namespace
 
+std::string IoErrorReason(const DosError& e, std::string_view what) {
+  if (e.code() == kReadFaultCode || e.code() == 100) return "a record cannot be read (read error)";
+  return std::string(what) + " cannot be written (" + FileErrorText(e.code()) + ")";
+}
+
 ScopedRecordReadFault::ScopedRecordReadFault(RecordReadFault fault) {
   ReadFault() = std::move(fault);
 }
@@ -86,6 +91,12 @@ void RecordFile::Write(size_t n, const uint8_t* buf) {
     return;
   }
   file_.WriteAt(uint64_t(n) * record_size_, buf, record_size_);
+}
+
+void RecordFile::WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t length) {
+  if (n >= count() || offset + length > record_size_)
+    throw std::out_of_range("part of record " + std::to_string(n) + " past its end");
+  file_.WriteAt(uint64_t(n) * record_size_ + offset, bytes, length);
 }
 
 size_t RecordFile::Append(const uint8_t* buf) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "db/rewrite.h"
+#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -69,6 +70,9 @@ class RecordFile {
   void Write(size_t n, const uint8_t* buf);
   // Adds a record after the last complete one; returns its number.
   size_t Append(const uint8_t* buf);
+  // Writes `length` bytes at `offset` inside complete record n and leaves
+  // the rest of it as it is on disk (a flag byte set in place).
+  void WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t length);
 
   // Removes record n; the later records move one place towards the start.
   [[nodiscard]] RewriteResult Delete(size_t n);
@@ -160,6 +164,11 @@ template <class R>
   f->Append(record);
   return true;
 }
+
+// The reason of an I/O error of a pass over a record file, as one line:
+// "a record cannot be read (read error)" for a read error, otherwise
+// `what` + " cannot be written (" + the DOS error text + ")".
+std::string IoErrorReason(const DosError& e, std::string_view what);
 
 // A test seam standing for a failing disk: while set, a read of a record
 // file whose byte range [offset, offset + length) makes `fault` return true

@@ -41,7 +41,6 @@ class Bucket {
     out.WriteAt(uint64_t(next_slot_) * record_size_, buf_.data(), buf_.size());
     next_slot_ += buf_.size() / record_size_;
     buf_.clear();
-    buf_.shrink_to_fit();
   }
 
  private:
@@ -51,10 +50,43 @@ class Bucket {
   std::vector<uint8_t> buf_;
 };
 
-std::string IoReason(const DosError& e) {
-  if (e.code() == 30 || e.code() == 100) return "a record cannot be read (read error)";
-  return "the new file cannot be written (" + FileErrorText(e.code()) + ")";
+// Asks the processor for a record that is needed soon: gathering in a new
+// order reads memory at random, and waiting for each record would cost
+// more than the copy.
+void Prefetch(const uint8_t* record, size_t rs) {
+  for (size_t off = 0; off < rs; off += 64) __builtin_prefetch(record + off);
 }
+constexpr size_t kPrefetchAhead = 8;
+
+// Records gathered in the new order and written out in large pieces from
+// a given place of the new file on; each is shown to the visitor first.
+class Gather {
+ public:
+  Gather(File& out, uint64_t at, size_t first, const RewriteOptions& o)
+      : out_(out), at_(at), next_(first), o_(o) {
+    buf_.reserve(std::max(o.record_size, kGatherBytes));
+  }
+  void Add(const uint8_t* record) {
+    if (o_.visit_new) o_.visit_new(next_, record);
+    ++next_;
+    buf_.insert(buf_.end(), record, record + o_.record_size);
+    if (buf_.size() + o_.record_size > buf_.capacity()) Flush();
+  }
+  void Flush() {
+    if (buf_.empty()) return;
+    out_.WriteAt(at_, buf_.data(), buf_.size());
+    at_ += buf_.size();
+    buf_.clear();
+  }
+
+ private:
+  static constexpr size_t kGatherBytes = size_t(1) << 20;
+  File& out_;
+  uint64_t at_;
+  size_t next_;
+  const RewriteOptions& o_;
+  std::vector<uint8_t> buf_;
+};
 
 // Writes the records of the new file; returns false when it would be the
 // old file unchanged (nothing was written).
@@ -85,9 +117,17 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
     });
     if (seen != old_count) Abort("the file changed size meanwhile");
   };
+  auto visit_all = [&](const uint8_t* records, size_t first, size_t n) {
+    if (o.visit_new)
+      for (size_t k = 0; k < n; ++k) o.visit_new(first + k, records + k * rs);
+  };
 
+  bool loaded = m == old_count && !o.loaded.empty() && o.loaded.size() == old_count * rs;
   if (identity) {
-    if (o.visit_new) scan([&](size_t i, const uint8_t* record) { o.visit_new(i, record); });
+    if (loaded)
+      visit_all(o.loaded.data(), 0, m);
+    else if (o.visit_new)
+      scan([&](size_t i, const uint8_t* record) { o.visit_new(i, record); });
     return false;
   }
 
@@ -95,14 +135,25 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
   File& dst = out->file();
   const size_t window = std::max<size_t>(1, o.window_bytes / rs);
 
+  if (loaded) {
+    // The records the caller read, taken in the new order.
+    Gather g(dst, 0, 0, o);
+    const uint8_t* base = o.loaded.data();
+    for (size_t p = 0; p < m; ++p) {
+      if (p + kPrefetchAhead < m) Prefetch(base + size_t(order[p + kPrefetchAhead]) * rs, rs);
+      g.Add(base + size_t(order[p]) * rs);
+    }
+    g.Flush();
+    dst.Seek(uint64_t(m) * rs);
+    return true;
+  }
   if (m <= window) {
     // One window: every record goes to its place in memory.
     std::vector<uint8_t> buf(m * rs);
     scan([&](size_t i, const uint8_t* record) {
       if (inv[i] != kDropped) std::memcpy(buf.data() + size_t(inv[i]) * rs, record, rs);
     });
-    if (o.visit_new)
-      for (size_t p = 0; p < m; ++p) o.visit_new(p, buf.data() + p * rs);
+    visit_all(buf.data(), 0, m);
     dst.Write(buf.data(), buf.size());
     return true;
   }
@@ -125,9 +176,11 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
   });
   for (Bucket& b : buckets) b.Flush(dst);
   buckets.clear();
+  inv = std::vector<uint32_t>();
 
-  // Second pass: each window read back and put in order.
-  std::vector<uint8_t> got(window * rs), sorted(window * rs);
+  // Second pass: each window read back and written again in order.
+  std::vector<uint8_t> buf(window * rs);
+  std::vector<uint32_t> slot_of(window);  // by place in the window: the slot holding it
   for (size_t w = 0; w < windows; ++w) {
     size_t first = w * window;
     size_t len = std::min(window, m - first);
@@ -135,17 +188,20 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
     for (size_t k = 0; in_order && k < len; ++k) in_order = target[first + k] == k;
     if (in_order && !o.visit_new) continue;
     uint64_t at = uint64_t(first) * rs;
-    if (dst.ReadAt(at, got.data(), len * rs) != len * rs)
+    if (dst.ReadAt(at, buf.data(), len * rs) != len * rs)
       throw DosError(100, __func__, __LINE__, "the new file is short");
-    const uint8_t* records = got.data();
-    if (!in_order) {
-      for (size_t k = 0; k < len; ++k)
-        std::memcpy(sorted.data() + size_t(target[first + k]) * rs, got.data() + k * rs, rs);
-      dst.WriteAt(at, sorted.data(), len * rs);
-      records = sorted.data();
+    if (in_order) {
+      visit_all(buf.data(), first, len);
+      continue;
     }
-    if (o.visit_new)
-      for (size_t k = 0; k < len; ++k) o.visit_new(first + k, records + k * rs);
+    for (size_t k = 0; k < len; ++k) slot_of[target[first + k]] = uint32_t(k);
+    Gather g(dst, at, first, o);
+    for (size_t t = 0; t < len; ++t) {
+      if (t + kPrefetchAhead < len)
+        Prefetch(buf.data() + size_t(slot_of[t + kPrefetchAhead]) * rs, rs);
+      g.Add(buf.data() + size_t(slot_of[t]) * rs);
+    }
+    g.Flush();
   }
   dst.Seek(uint64_t(m) * rs);
   return true;
@@ -180,7 +236,7 @@ RewriteResult RewriteRecords(std::string_view path, std::span<const uint32_t> or
     result.reason = a.reason + "; it was left as it was";
   } catch (const DosError& e) {
     result.ok = false;
-    result.reason = IoReason(e) + "; the file was left as it was";
+    result.reason = IoErrorReason(e, "the new file") + "; the file was left as it was";
   } catch (const std::bad_alloc&) {
     result.ok = false;
     result.reason = "not enough memory; the file was left as it was";

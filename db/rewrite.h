@@ -10,10 +10,10 @@
 //
 // Memory stays bounded whatever the size of the file: the order (4 bytes a
 // record), its inverse, and one window of records (kRewriteWindowBytes)
-// that is placed in order in memory. A file larger than the window is
-// written in two passes: each record first goes to the window of the new
-// file it belongs to, then each window is read back, put in order and
-// written again; windows already in order are left as they are.
+// that is put in order in memory. A file larger than the window is written
+// in two passes: each record first goes to the window of the new file it
+// belongs to, then each window is read back, put in order and written
+// again; windows already in order are left as they are.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,7 @@
 
 namespace tw {
 
-inline constexpr size_t kRewriteWindowBytes = size_t(12) << 20;
+inline constexpr size_t kRewriteWindowBytes = size_t(32) << 20;
 
 struct RewriteResult {
   bool ok = true;          // false: the file is as it was, see `reason`
@@ -41,6 +41,11 @@ struct RewriteOptions {
   // bytes) before the new file is committed, for indexes built on the way.
   std::function<void(size_t n, const uint8_t* record)> visit_new;
   size_t window_bytes = kRewriteWindowBytes;  // smaller in tests
+  // The complete records of the file as the caller read them when it made
+  // the order (expected_size bytes less a partial record), or empty. When
+  // the order keeps every record they are taken from there and the file is
+  // not read again.
+  std::span<const uint8_t> loaded;
 };
 
 // Replaces the file at `path` by its complete records in the order given

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -15,33 +16,41 @@
 namespace tw {
 namespace {
 
-// The sort list: for each record its upper-cased key, kept in one arena as
-// a length byte and the characters, and its record number. The first eight
-// characters, packed into a number, settle most comparisons.
+// The sort list: for each record its upper-cased key, kept as a length
+// byte and the characters in an arena of fixed-size chunks (no copying as
+// it grows), and its record number. The first sixteen characters, packed
+// into two numbers, settle most comparisons without a look at the arena.
 class KeyList {
  public:
   explicit KeyList(size_t expected) { keys_.reserve(expected); }
 
   void Add(const uint8_t* field, size_t capacity, uint32_t record) {
     size_t n = field[0] <= capacity ? field[0] : capacity;
-    Key k{0, uint32_t(arena_.size()), record};
-    arena_.push_back(uint8_t(n));
+    if (chunks_.empty() || used_ + n + 1 > kChunk) {
+      if (chunks_.size() >= (size_t(1) << (32 - kChunkBits))) throw std::bad_alloc();
+      chunks_.push_back(std::make_unique<uint8_t[]>(kChunk));
+      used_ = 0;
+    }
+    uint8_t* key = chunks_.back().get() + used_;
+    Key k{{0, 0}, uint32_t(((chunks_.size() - 1) << kChunkBits) | used_), record};
+    key[0] = uint8_t(n);
     for (size_t i = 0; i < n; ++i) {
       uint8_t c = field[1 + i];
       if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
-      arena_.push_back(c);
-      if (i < 8) k.prefix |= uint64_t(c) << (56 - 8 * i);
+      key[1 + i] = c;
+      if (i < 16) k.prefix[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
     }
-    if (arena_.size() > UINT32_MAX) throw std::bad_alloc();
+    used_ += n + 1;
     keys_.push_back(k);
   }
 
   // Ascending by key, equal keys in record order (which makes it stable).
   std::vector<uint32_t> SortedOrder() {
     std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      const uint8_t* ka = arena_.data() + a.at;
-      const uint8_t* kb = arena_.data() + b.at;
+      if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+      if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+      const uint8_t* ka = At(a.at);
+      const uint8_t* kb = At(b.at);
       size_t la = ka[0], lb = kb[0];
       if (int c = std::memcmp(ka + 1, kb + 1, std::min(la, lb)); c != 0) return c < 0;
       if (la != lb) return la < lb;
@@ -54,13 +63,19 @@ class KeyList {
   }
 
  private:
+  static constexpr size_t kChunkBits = 20;
+  static constexpr size_t kChunk = size_t(1) << kChunkBits;
   struct Key {
-    uint64_t prefix;
-    uint32_t at;
+    uint64_t prefix[2];
+    uint32_t at;  // chunk number and offset
     uint32_t record;
   };
+  const uint8_t* At(uint32_t at) const {
+    return chunks_[at >> kChunkBits].get() + (at & (kChunk - 1));
+  }
   std::vector<Key> keys_;
-  std::vector<uint8_t> arena_;
+  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+  size_t used_ = 0;
 };
 
 const Field& FieldNamed(const DatabaseSpec& db, std::string_view name) {
@@ -74,9 +89,12 @@ void Tell(const PassProgress& progress, std::string_view text) {
 }
 
 // The records in their new order: the survivors of a pack, sorted by key
-// when the database is sorted. Nothing when a record cannot be read.
+// when the database is sorted. Nothing when the file changed size. A file
+// that fits the rewrite's window is read into `loaded` on the way.
 std::optional<std::vector<uint32_t>> NewOrder(const DatabaseSpec& db, RecordFile& data,
-                                              size_t count, bool pack) {
+                                              size_t count, bool pack, size_t window_bytes,
+                                              std::unique_ptr<uint8_t[]>* loaded) {
+  const size_t rs = db.layout().size;
   const Field* key = db.sorted() ? &FieldNamed(db, db.sort_key) : nullptr;
   size_t key_capacity = key ? std::min<size_t>(key->capacity, db.sort_key_capacity) : 0;
   const Field* status = pack ? &FieldNamed(db, db.status_field) : nullptr;
@@ -86,18 +104,27 @@ std::optional<std::vector<uint32_t>> NewOrder(const DatabaseSpec& db, RecordFile
     keys.emplace(count);
   else
     order.reserve(count);
-  size_t seen = 0;
-  data.ForEach([&](size_t i, const uint8_t* record) {
-    if (i >= count) return false;
-    ++seen;
-    if (status && (record[status->offset] & db.deleted_bit)) return true;
+  auto take = [&](size_t i, const uint8_t* record) {
+    if (status && (record[status->offset] & db.deleted_bit)) return;
     if (keys)
       keys->Add(record + key->offset, key_capacity, uint32_t(i));
     else
       order.push_back(uint32_t(i));
-    return true;
-  });
-  if (seen != count) return std::nullopt;
+  };
+  if (count * rs <= window_bytes) {
+    loaded->reset(new uint8_t[count * rs]);
+    if (data.ReadRange(0, count, loaded->get()) != count) return std::nullopt;
+    for (size_t i = 0; i < count; ++i) take(i, loaded->get() + i * rs);
+  } else {
+    size_t seen = 0;
+    data.ForEach([&](size_t i, const uint8_t* record) {
+      if (i >= count) return false;
+      ++seen;
+      take(i, record);
+      return true;
+    });
+    if (seen != count) return std::nullopt;
+  }
   if (keys) return keys->SortedOrder();
   return order;
 }
@@ -121,7 +148,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
   };
 
   // The records in their new order, with the indexes built on the way.
-  bool rewritten = false;
+  bool in_order = false;  // the file holds its records in the new order
   std::optional<IndexBuilder> indexes;
   try {
     int code = 0;
@@ -135,7 +162,10 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
     Tell(progress, db.sort_text);
     uint64_t size = data->byte_size();
     size_t count = size_t(size / rs);
-    std::optional<std::vector<uint32_t>> order = NewOrder(db, *data, count, pack);
+    size_t window = options.window_bytes ? options.window_bytes : kRewriteWindowBytes;
+    std::unique_ptr<uint8_t[]> loaded;
+    std::optional<std::vector<uint32_t>> order =
+        NewOrder(db, *data, count, pack, window, &loaded);
     data->Close();
     if (!order) {
       fail("the file changed size meanwhile; it was left as it was");
@@ -144,25 +174,24 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
       RewriteOptions o;
       o.record_size = rs;
       o.expected_size = size;
-      if (options.window_bytes) o.window_bytes = options.window_bytes;
+      o.window_bytes = window;
+      if (loaded) o.loaded = std::span<const uint8_t>(loaded.get(), count * rs);
       if (indexes) o.visit_new = [&](size_t n, const uint8_t* record) { indexes->Add(n, record); };
       RewriteResult r = RewriteRecords(path, *order, o);
       if (r.ok)
-        rewritten = true;
+        in_order = true;
       else
         fail(r.reason);
     }
   } catch (const DosError& e) {
-    bool read = e.code() == 30 || e.code() == 100;
-    fail(read ? "a record cannot be read (read error); the file was left as it was"
-              : "cannot be sorted (" + FileErrorText(e.code()) + "); the file was left as it was");
+    fail(IoErrorReason(e, "the sorted file") + "; the file was left as it was");
   } catch (const std::bad_alloc&) {
     fail("not enough memory to sort it; the file was left as it was");
   }
   if (!db.indexed()) return result;
 
   Tell(progress, db.index_text);
-  if (rewritten) {
+  if (in_order) {
     try {
       if (indexes) {
         indexes->Commit();

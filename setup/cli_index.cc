@@ -29,7 +29,7 @@ int RunIndexCli(const std::vector<std::string>& args, std::string_view program_p
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--index") continue;
-    if (a == "--dir" && i + 1 < args.size() && !dir) {
+    if (a == "--dir" && i + 1 < args.size() && !args[i + 1].empty() && !dir) {
       dir = args[++i];
     } else if (a.rfind("--dir=", 0) == 0 && a.size() > 6 && !dir) {
       dir = a.substr(6);

@@ -130,10 +130,10 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
       report.Write(text);
       report.Close();
       if (mark) {
-        // The record as read with the processed byte set; the engine may be
-        // appending to the log meanwhile, after the last complete record.
-        r->processed = true;
-        log->Write(index, *r);
+        // Only the one byte: the engine may be appending to the log.
+        static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
+        uint8_t one = 1;
+        log->file().WritePart(index, processed, &one, 1);
       }
     }
   }

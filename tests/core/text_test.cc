@@ -40,6 +40,20 @@ TEST(TextTest, CrcForms) {
   EXPECT_EQ(Crc32Hex("123456789"), "CBF43926");
   EXPECT_EQ(Crc32Register("123456789"), ~0xCBF43926u);
   EXPECT_EQ(Crc32Hex(""), "00000000");
+  // Eight bytes at a time gives what one bit at a time gives, at any length
+  // and starting register.
+  std::string text;
+  for (int i = 0; i < 40; ++i) text.push_back(char(i * 37 + 11));
+  for (size_t n = 0; n <= text.size(); ++n) {
+    for (uint32_t start : {0xFFFFFFFFu, 0x12345678u}) {
+      uint32_t reg = start;
+      for (size_t i = 0; i < n; ++i) {
+        reg ^= uint8_t(text[i]);
+        for (int k = 0; k < 8; ++k) reg = (reg >> 1) ^ (reg & 1 ? 0xEDB88320u : 0);
+      }
+      EXPECT_EQ(Crc32Update(start, text.data(), n), reg) << n;
+    }
+  }
 }
 
 TEST(TextTest, RandomHexNeverRepeatsAndHasNoF) {

@@ -172,6 +172,7 @@ TEST(DatabaseDescriptions, EveryKeyIsAFieldOfItsKind) {
     EXPECT_EQ(&Database(db.id), &db);
     const RecordLayout& layout = db.layout();
     EXPECT_FALSE(db.title.empty());
+    EXPECT_NE(layout.Find(db.key_field), nullptr) << db.key_field;
     if (!db.named) {
       EXPECT_TRUE(seen.insert(std::string(db.file_name)).second) << "listed twice";
     }
