@@ -382,7 +382,11 @@ TEST(DbEditorSpecs, FaultsOfADescriptionAreFound) {
   bad_field.items[0].editor = edit::Text("txt");
   DbEditorSpec no_quit = s;
   no_quit.items.pop_back();
-  for (const DbEditorSpec* bad : {&wrong_type, &no_key, &bad_field, &no_quit})
+  DbEditorSpec other_key = s;
+  other_key.record = RecordTypeOf<TFidoNode>();
+  other_key.database = DatabaseId::kFidoNodes;
+  other_key.items[0].editor = edit::Text("sysop");
+  for (const DbEditorSpec* bad : {&wrong_type, &no_key, &bad_field, &no_quit, &other_key})
     EXPECT_NE(CheckDbEditor(*bad), "");
 }
 
