@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "setup/engine/items.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/navigation.h"
 #include "setup/ui/toolkit.h"
@@ -11,18 +12,6 @@ namespace tw {
 namespace {
 
 constexpr uint8_t kF3 = scan::kF1 + 2;
-
-// The items by menu row (1-based), nullptr for rows without one.
-using ItemRows = std::array<const ConfigItem*, kMenuItems + 1>;
-
-ItemRows RowsOf(const ConfigScreen& screen) {
-  ItemRows rows{};
-  for (const ConfigItem& it : screen.items) {
-    size_t i = kItemChars.find(it.item);
-    if (i != std::string_view::npos) rows[i + 1] = &it;
-  }
-  return rows;
-}
 
 class ScreenRun {
  public:
@@ -35,7 +24,7 @@ class ScreenRun {
       CloseMenu(menu_);
       return;
     }
-    rows_ = RowsOf(screen_);
+    rows_ = RowsOf(screen_.items);
     for (size_t k = 1; k < rows_.size(); ++k) {
       refs_[k] = rows_[k] ? ResolveField(TConfig::Layout(), &st_.cfg, rows_[k]->editor)
                           : FieldRef{};
@@ -104,7 +93,7 @@ class ScreenRun {
   const ConfigScreen& screen_;
   SetupState& st_;
   std::unique_ptr<MenuWindow> menu_;
-  ItemRows rows_{};
+  ItemRows<ConfigItem> rows_{};
   std::array<FieldRef, kMenuItems + 1> refs_{};
   int first_ = 0, last_ = 0;
   int value_x_ = 0, right_ = 0;
@@ -118,9 +107,7 @@ std::vector<const ConfigScreen*>& Registered() {
 }  // namespace
 
 LabelTable ConfigScreenLabels(const ConfigScreen& screen) {
-  std::vector<LabelEntry> entries;
-  for (const ConfigItem& it : screen.items) entries.push_back({it.item, it.label, it.help});
-  return MakeLabelTable(screen.id.substr(0, 2), entries);
+  return ItemLabels(screen.id.substr(0, 2), screen.items);
 }
 
 void RunConfigScreen(const ConfigScreen& screen, SetupState& state, int x, int y) {
@@ -131,13 +118,8 @@ std::string CheckConfigScreen(const ConfigScreen& screen) {
   std::string where = "screen " + std::string(screen.id) + ": ";
   if (screen.id.size() != 3) return where + "the number must have three characters";
   if (screen.items.empty()) return where + "no items";
-  size_t previous = std::string_view::npos;
+  if (std::string why = CheckItemOrder(screen.items); !why.empty()) return where + why;
   for (const ConfigItem& it : screen.items) {
-    size_t i = kItemChars.find(it.item);
-    if (i == std::string_view::npos) return where + "item character " + it.item + " is not one";
-    if (previous != std::string_view::npos && i <= previous)
-      return where + "item " + it.item + " is out of order or twice";
-    previous = i;
     std::string why = CheckFieldEditor(TConfig::Layout(), it.editor);
     if (!why.empty()) return where + "item " + it.item + ": " + why;
   }

@@ -10,6 +10,7 @@
 #include "db/indexes.h"
 #include "db/sort.h"
 #include "platform/keys.h"
+#include "setup/engine/items.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/navigation.h"
 #include "setup/ui/progress.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr const char* kCounterSuffix = " Ins  Del  <  >  Home  End";
 constexpr int kPickX = 10, kPickY = 2;
 constexpr size_t kPickWidth = 50;
-
-using ItemRows = std::array<const DbItem*, kMenuItems + 1>;
-
-ItemRows RowsOf(const DbEditorSpec& spec) {
-  ItemRows rows{};
-  for (const DbItem& it : spec.items) {
-    size_t i = kItemChars.find(it.item);
-    if (i != std::string_view::npos) rows[i + 1] = &it;
-  }
-  return rows;
-}
 
 const DbItem* KeyItem(const DbEditorSpec& spec) {
   for (const DbItem& it : spec.items)
@@ -102,15 +92,13 @@ class Editor final : public DbSession {
         db_(Database(spec.database)),
         layout_(spec.record.layout()),
         name_(name),
-        rows_(RowsOf(spec)),
+        rows_(RowsOf(spec.items)),
         key_(KeyItem(spec)) {
     if (!db_.status_field.empty()) status_ = layout_.Find(db_.status_field);
   }
 
   void Run(int x, int y) {
-    std::vector<LabelEntry> entries;
-    for (const DbItem& it : spec_.items) entries.push_back({it.item, it.label, it.help});
-    LabelTable t = MakeLabelTable(spec_.menu, entries);
+    LabelTable t = ItemLabels(spec_.menu, spec_.items);
     menu_ = OpenMenu(st_.banner, ScreenMenuOptions(), x, y, st_.palette, t.labels, t.helps);
     if (!menu_->valid) {
       CloseMenu(menu_);
@@ -448,7 +436,7 @@ class Editor final : public DbSession {
   const DatabaseSpec& db_;
   const RecordLayout& layout_;
   std::string name_;
-  ItemRows rows_;
+  ItemRows<DbItem> rows_;
   const DbItem* key_;
   const Field* status_ = nullptr;
 
@@ -546,20 +534,17 @@ std::string CheckDbEditor(const DbEditorSpec& spec) {
   if (spec.menu.size() != 2) return where + "the menu number must have two characters";
   if (spec.items.empty() || spec.items.back().editor.kind != EditorKind::kQuit)
     return where + "the last item must be Quit";
+  if (std::string why = CheckItemOrder(spec.items); !why.empty()) return where + why;
   int keys = 0;
-  size_t previous = std::string_view::npos;
   for (const DbItem& it : spec.items) {
-    size_t i = kItemChars.find(it.item);
-    if (i == std::string_view::npos) return where + "item character " + it.item + " is not one";
-    if (previous != std::string_view::npos && i <= previous)
-      return where + "item " + it.item + " is out of order or twice";
-    previous = i;
     if (it.custom) continue;
     std::string why = CheckFieldEditor(db.layout(), it.editor);
     if (!why.empty()) return where + "item " + it.item + ": " + why;
     if (it.key) {
       ++keys;
       if (!it.editor.typed_as_text()) return where + "the key must be typed as text";
+      if (!db.key_field.empty() && !EqualsNoCase(it.editor.field, db.key_field))
+        return where + "the key is not the database's key field " + std::string(db.key_field);
     }
   }
   if (keys != 1) return where + "there must be exactly one key item";

@@ -7,7 +7,7 @@
 // label table's number and its items. Each item is one field of the record
 // with its field editor (setup/engine/field_editor.h), one item of the
 // description's own (a custom editor), or Quit; exactly one item is the
-// key. The rest are options and hooks for what a database does beyond the
+// key, and it edits the database's key field. The rest are options and hooks for what a database does beyond the
 // pattern (defaults of a new record, what happens before a record is
 // written or deleted, keys of its own, lines under the panel).
 //

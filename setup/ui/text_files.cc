@@ -43,13 +43,21 @@ std::optional<EditorCommand> FindEditor(const TConfig& cfg, bool* not_found) {
   return std::nullopt;
 }
 
-void RunEditor(SetupState& state, std::string_view path) {
+namespace {
+
+// The editor, or nothing, having said so when none was found.
+std::optional<EditorCommand> EditorOrSay(const TConfig& cfg) {
   bool not_found = false;
-  std::optional<EditorCommand> editor = FindEditor(state.cfg, &not_found);
-  if (!editor) {
-    if (not_found) ErrorBox(kBoxX, kBoxY, kNoEditorText);
-    return;
-  }
+  std::optional<EditorCommand> editor = FindEditor(cfg, &not_found);
+  if (!editor && not_found) ErrorBox(kBoxX, kBoxY, kNoEditorText);
+  return editor;
+}
+
+}  // namespace
+
+void RunEditor(SetupState& state, std::string_view path) {
+  std::optional<EditorCommand> editor = EditorOrSay(state.cfg);
+  if (!editor) return;
   std::string host = HostPath(path);
   RunProgramResult result;
   {
@@ -91,12 +99,8 @@ void EditTextFile(SetupState& state, std::string_view path, std::string_view tem
 }
 
 void EditFileGroup(SetupState& state, std::string_view mask) {
-  bool not_found = false;
-  std::optional<EditorCommand> editor = FindEditor(state.cfg, &not_found);
-  if (!editor) {
-    if (not_found) ErrorBox(kBoxX, kBoxY, kNoEditorText);
-    return;
-  }
+  std::optional<EditorCommand> editor = EditorOrSay(state.cfg);
+  if (!editor) return;
   if (editor->twedit) {
     RunEditor(state, mask);
     return;

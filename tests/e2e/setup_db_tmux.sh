@@ -4,37 +4,12 @@
 # edited with the keyboard, and FNODES_.DAT checked byte by byte.
 set -u
 BIN="$(realpath -m "${1:-${TW_BIN_DIR:-}/twsetup}")"
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed"
-  exit 1
-fi
-DIR=$(mktemp -d)
-SESSION="twsetup_db_$$"
-cleanup() {
-  tmux kill-session -t "$SESSION" 2>/dev/null
-  rm -rf "$DIR"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $1"
-  tmux capture-pane -p -t "$SESSION" 2>/dev/null
-  exit 1
-}
-screen() { tmux capture-pane -p -t "$SESSION"; }
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "not on the screen: $1"
-}
-keys() { tmux send-keys -t "$SESSION" "$@"; }
+TMUX_TEST_NAME=twsetup_db
+. "$(dirname "$0")/tmux_session.sh"
 
 # FidoServerPath is \TW\FIDO\ on drive C, which is $DIR.
 mkdir -p "$DIR/TW/FIDO"
-tmux new-session -d -s "$SESSION" -x 90 -y 30 \
-  "cd '$DIR' && TW_DRIVE_C='$DIR' '$BIN' /N 2>'$DIR/stderr'; echo \$? > '$DIR/exit'; sleep 30"
+start "TW_DRIVE_C='$DIR' '$BIN' /N"
 
 wait_for "Tidewire Information"
 keys f
@@ -70,12 +45,7 @@ keys Escape
 wait_for "Do you want to save? Y/n"
 keys n
 
-for _ in $(seq 100); do
-  [ -f "$DIR/exit" ] && break
-  sleep 0.1
-done
-[ -f "$DIR/exit" ] || fail "twsetup did not end"
-[ "$(cat "$DIR/exit")" = 0 ] || fail "exit code $(cat "$DIR/exit")"
+wait_exit
 
 F="$DIR/TW/FIDO/FNODES_.DAT"
 size=$(stat -c %s "$F" 2>/dev/null || echo none)
