@@ -175,6 +175,7 @@ class Editor final : public DbSession {
     current_ = std::move(scratch);
     pos_ = file_->count();
     modified_ = true;
+    key_changed_ = true;
     if (spec_.after_insert) spec_.after_insert(*this);
     return true;
   }
@@ -184,6 +185,10 @@ class Editor final : public DbSession {
     return PlaceOfRow(i == std::string_view::npos ? 1 : int(i + 1));
   }
   int panel_bottom() const override { return menu_->y + items_ + 2; }
+  char current_item() const override {
+    const DbItem* it = rows_[size_t(MenuCurrent(*menu_))];
+    return it ? it->item : ' ';
+  }
 
  private:
   ValuePlace PlaceOfRow(int k) const {
@@ -238,7 +243,8 @@ class Editor final : public DbSession {
       pos_ = file_->Append(buf.data());
     else
       file_->Write(pos_, buf.data());
-    changed_ = true;
+    if (!spec_.only_marked_changes || key_changed_) changed_ = true;
+    key_changed_ = false;
   }
 
   bool Marked(EditRecord& r) const {
@@ -318,6 +324,7 @@ class Editor final : public DbSession {
       return false;
     }
     current_ = std::move(edited);
+    key_changed_ = true;
     return true;
   }
 
@@ -448,6 +455,7 @@ class Editor final : public DbSession {
   int items_ = 0;
   int value_x_ = 0, right_ = 0;
   bool modified_ = false, changed_ = false, pack_needed_ = false;
+  bool key_changed_ = false;  // the record waiting to be written is new or has a new key
 };
 
 struct Registry {

@@ -147,6 +147,9 @@ class DbSession {
   // The value row of an item, and the first screen row under the panel.
   virtual ValuePlace PlaceOf(char item) const = 0;
   virtual int panel_bottom() const = 0;
+  // The item character of the highlighted menu item (for keys such as F3
+  // that act on it).
+  virtual char current_item() const = 0;
 };
 
 // An item of a database editor.
@@ -187,6 +190,11 @@ struct DbEditorSpec {
   bool (*searched_key)(std::string_view key) = nullptr;
   // A record whose key is empty is never written.
   bool write_only_with_key = false;
+  // The close sorts and indexes the database when anything was written or
+  // deleted. With only_marked_changes an edit of a field does not count:
+  // only an insertion, a new key, a deletion and what a hook marks with
+  // MarkChanged (the area editor re-sorts only for those).
+  bool only_marked_changes = false;
   // The directory must exist before the file is opened (its message is
   // shown otherwise); without it the message comes when the file can be
   // neither opened nor created.

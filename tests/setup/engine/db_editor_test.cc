@@ -356,6 +356,25 @@ TEST_F(MarkAndPackTest, MarkingEveryRecordLeavesNoFile) {
   EXPECT_FALSE(FileExists(cfg_.UucpServerPath + "TWUUCP_1.NDX"));
 }
 
+TEST_F(MarkAndPackTest, AnEditSortsAtTheCloseUnlessOnlyMarkedChangesCount) {
+  // Abe renamed Zed: a plain edit. With only_marked_changes the file keeps
+  // its order and gets no indexes; without it, it is sorted and indexed.
+  spec_.only_marked_changes = true;
+  Edit("NZed{ENTER}{ESC}");
+  std::vector<TUucpUser> users = ReadAllRecords<TUucpUser>(path_);
+  ASSERT_EQ(users.size(), 4u);
+  EXPECT_EQ(users[0].user_name, "Zed");
+  EXPECT_FALSE(FileExists(cfg_.UucpServerPath + "TWUUCP_1.NDX"));
+  spec_.only_marked_changes = false;
+  Edit("NAbe{ENTER}{ESC}");  // back, and sorted: nothing moves
+  Edit("{END}NAaron{ENTER}{ESC}");
+  users = ReadAllRecords<TUucpUser>(path_);
+  ASSERT_EQ(users.size(), 4u);
+  EXPECT_EQ(users[0].user_name, "Aaron");
+  EXPECT_EQ(users[1].user_name, "Abe");
+  EXPECT_TRUE(FileExists(cfg_.UucpServerPath + "TWUUCP_1.NDX"));
+}
+
 TEST(DbEditorSpecs, EveryRegisteredEditorIsSound) {
   ASSERT_GE(RegisteredDbEditors().size(), 6u);
   for (const DbEditorSpec* spec : RegisteredDbEditors())
