@@ -208,8 +208,7 @@ class Editor final : public DbSession {
 
   bool OpenFile() {
     std::string dir = st_.cfg.*db_.directory;
-    std::string_view message = db_.directory_message.empty() ? std::string_view()
-                                                             : db_.directory_message;
+    std::string_view message = db_.directory_message;
     if (spec_.directory_first && !DirectoryExists(dir)) {
       if (!message.empty()) ErrorBox(18, 12, message);
       return false;

@@ -38,12 +38,6 @@ const ScreenFn* Find(const Registry& over, const Registry& builtin, std::string_
   return nullptr;
 }
 
-std::vector<std::string> Keys(const Registry& r) {
-  std::vector<std::string> out;
-  for (const auto& [id, fn] : r) out.push_back(id);
-  return out;
-}
-
 InstallerFn& Installer() {
   static InstallerFn fn;
   return fn;
@@ -58,8 +52,6 @@ ScreenRegistrar::ScreenRegistrar(Kind kind, std::string_view id, ScreenFn fn) {
 }
 
 std::vector<std::string> DuplicateRegistrations() { return Duplicates(); }
-std::vector<std::string> RegisteredScreens() { return Keys(BuiltinScreens()); }
-std::vector<std::string> RegisteredItems() { return Keys(BuiltinItems()); }
 
 void SetInstaller(InstallerFn fn) { Installer() = std::move(fn); }
 const InstallerFn* FindInstaller() { return Installer() ? &Installer() : nullptr; }

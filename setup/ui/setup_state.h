@@ -71,9 +71,6 @@ struct ScreenRegistrar {
 };
 // "screen 030", "item 028" for every number registered more than once.
 std::vector<std::string> DuplicateRegistrations();
-// Every number registered by the program itself, sorted.
-std::vector<std::string> RegisteredScreens();
-std::vector<std::string> RegisteredItems();
 
 #define TW_REGISTRY_CONCAT2(a, b) a##b
 #define TW_REGISTRY_CONCAT(a, b) TW_REGISTRY_CONCAT2(a, b)
