@@ -109,7 +109,9 @@ TEST_F(ConfigScreenTest, FieldEditorsOfTheFidoScreens) {
     SetupSessionResult r = Run(c.keys);
     EXPECT_EQ(r.exit_code, 0) << c.keys;
     EXPECT_EQ(c.value(Saved()), c.expected) << c.keys;
-    if (!c.shown.empty()) EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
+    if (!c.shown.empty()) {
+      EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
+    }
   }
   EXPECT_TRUE(DirectoryExists(dir() + "made"));
   EXPECT_FALSE(DirectoryExists(dir() + "nope"));

@@ -38,7 +38,7 @@ class FieldEditorTest : public EngineTest {
   SetupState st_;
 };
 
-std::string Names(const TConfig& c, unsigned v) {
+std::string Names(const TConfig&, unsigned v) {
   return v == 0 ? "Full 822" : v == 1 ? "Partial 822" : v == 2 ? "No Header" : "not defined";
 }
 
@@ -116,7 +116,9 @@ TEST_F(FieldEditorTest, RulesOfTheScreenTables) {
   for (const Case& c : cases) {
     Edit(c.editor, c.keys);
     EXPECT_EQ(Value(c.editor.field), c.expected) << c.editor.field << " " << c.keys;
-    if (!c.shown.empty()) EXPECT_TRUE(Shown(c.shown)) << c.keys;
+    if (!c.shown.empty()) {
+      EXPECT_TRUE(Shown(c.shown)) << c.keys;
+    }
     EXPECT_EQ(backend_->remaining(), 0u) << c.keys;
   }
   EXPECT_TRUE(FileExists(tic_alias));
