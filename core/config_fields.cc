@@ -12,8 +12,10 @@ using C = FieldCheck;
 constexpr std::string_view kIdChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kNodelistSlotChars = ".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// UUCP grades: a letter or a digit, its case kept (lower-case grades are
+// a class of their own).
 constexpr std::string_view kGradeChars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 constexpr ConfigField Str(Field f, uint16_t offset, uint8_t capacity, std::string_view label,
                           std::string_view def = {}, FieldCheck check = C::kNone) {

@@ -13,6 +13,7 @@
 #include "setup/ui/labels.h"
 #include "setup/ui/login.h"
 #include "setup/ui/navigation.h"
+#include "setup/ui/text_files.h"
 #include "platform/terminal_curses.h"
 #include "setup/ui/toolkit.h"
 
@@ -290,21 +291,7 @@ SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
   return result;
 }
 
-void RunEditorOn(SetupState& state, const std::string& path) {
-  if (state.cfg.ExternalEditor.empty()) return;
-  ScreenGuard guard;
-  Screen& s = Out();
-  CursorOn();
-  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
-  s.TextColor(kWhite);
-  s.TextBackground(kBlack);
-  s.ClrScr();
-  CurrentTerminal().RunOutside([&] {
-    RunProgram(state.cfg.UseCommandCom, state.cfg.SwapEms, state.cfg.SwapPath,
-               state.cfg.ExternalEditor, {path});
-  });
-  CursorOff();
-}
+void RunEditorOn(SetupState& state, const std::string& path) { RunEditor(state, path); }
 
 void ShellToDos(SetupState& state) {
   ScreenGuard guard;

@@ -41,8 +41,8 @@ struct SetupSessionResult {
 };
 SetupSessionResult RunSetupSession(const SetupSessionOptions& options);
 
-// Runs ExternalEditor on `path` with the screen saved around it; nothing
-// when no editor is configured.
+// Runs ExternalEditor on `path` (a DOS or host path) with the screen saved
+// around it; see setup/ui/text_files.h for how the editor is found.
 void RunEditorOn(SetupState& state, const std::string& path);
 
 // Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh).

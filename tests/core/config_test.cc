@@ -260,6 +260,8 @@ TEST(ConfigFieldsText, SetValuesByKind) {
       {"GatewayDelimiter", "!", false, "%"},
       {"PrimaryId", "a", false, "A"},
       {"UucpGrade[2]", "b", true, "b"},
+      {"UucpGrade[2]", "7", true, "7"},
+      {"UucpGrade[2]", "#", false, "N"},
       {"MaxListserverCommands", "254", true, "254"},
       {"MaxListserverCommands", "255", false, "10"},
       {"UueLines", "65535", true, "65535"},
