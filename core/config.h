@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/version.h"
+
 namespace tw {
 
 inline constexpr const char* kConfigFileName = "TW.CFG";
-inline constexpr const char* kConfigVersion = "0.24";
+inline constexpr const char* kConfigVersion = kVersion;
 // A message area record (the layout of FOLDERS.TW); DefaultArea holds one.
 inline constexpr size_t kFolderLength = 7824;
 using FolderBytes = std::array<uint8_t, kFolderLength>;

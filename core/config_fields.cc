@@ -9,6 +9,7 @@
 #include "core/address.h"
 #include "core/coding.h"
 #include "core/text.h"
+#include "core/version.h"
 
 namespace tw {
 namespace {
@@ -113,7 +114,7 @@ constexpr ConfigField Bool(std::string_view name, FieldRefFn ref, uint16_t offse
 
 constexpr ConfigField kFields[] = {
     // Header and directories.
-    Str(TW_FIELD(Version), 0, 5, "-", "0.24"),
+    Str(TW_FIELD(Version), 0, 5, "-", TW_VERSION),
     Chr(TW_FIELD(CfgId), 6, "CFG Identification", "A"),
     Str(TW_FIELD(NodePath), 7, 79, "Node Path", "\\TW\\NODELIST\\"),
     Str(TW_FIELD(AreasPath), 87, 79, "AREAS Path", "\\TW\\AREAS\\"),

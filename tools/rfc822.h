@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/version.h"
+
 namespace tw {
 
 struct TConfig;
 
 // The program identification of the execute file's "# " line and of
 // "X-Mailer:", and the one inside the "Received:" comment.
-inline constexpr const char* kMailerId = "Tidewire 0.24+";
-inline constexpr const char* kReceivedId = "Tidewire 0.24";
+inline constexpr const char* kMailerId = "Tidewire " TW_VERSION "+";
+inline constexpr const char* kReceivedId = "Tidewire " TW_VERSION;
 // The contact address inside the "Received:" comment.
 inline constexpr const char* kReceivedContact = "gateway@tidewire.invalid";
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/config.h"
+#include "core/version.h"
 #include "setup/records/system_user.h"
 #include "setup/ui/desk.h"
 #include "setup/ui/setup_app.h"
@@ -52,7 +53,7 @@ class SessionTest : public UiTest {
     } else {
       // As another program may write it (saving would add the separator).
       cfg.FidoServerPath = fido.substr(0, fido.size() - 1);
-      cfg.Version = "0.24";
+      cfg.Version = TW_VERSION;
       std::string bytes;
       cfg.EncodeTo(bytes);
       WriteFileAtomic(dir() + "TW.CFG", bytes);
@@ -102,7 +103,7 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   EXPECT_EQ(saved->size(), 16679u);
   TConfig defaults;
   SetConfigDefaults(defaults);
-  defaults.Version = "0.24";
+  defaults.Version = TW_VERSION;
   std::string expected;
   defaults.EncodeTo(expected);
   EXPECT_TRUE(*saved == expected);
