@@ -4,10 +4,6 @@
 
 #include "core/version.h"
 
-#ifndef TW_INSTALLED_DATADIR
-#error "TW_INSTALLED_DATADIR comes from the build (the install prefix)"
-#endif
-
 namespace tw {
 namespace {
 
@@ -93,10 +89,6 @@ const ProgramText& Text(Program program) {
 }
 
 }  // namespace
-
-std::string_view InstalledDataDir() { return TW_INSTALLED_DATADIR; }
-
-std::string_view InstalledDistDir() { return TW_INSTALLED_DATADIR "/dist/"; }
 
 std::string_view ProgramName(Program program) { return Text(program).name; }
 

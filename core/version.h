@@ -1,4 +1,4 @@
-// The version of the tool set, and where an installed copy keeps its data.
+// The version of the tool set.
 //
 // TW_VERSION is set by the build from the CMake project version (the
 // `project(Tidewire VERSION ...)` line of the top CMakeLists.txt), so that one
@@ -18,21 +18,5 @@ namespace tw {
 inline constexpr const char* kVersion = TW_VERSION;
 static_assert(std::string_view(TW_VERSION).size() <= 5,
               "TW.CFG keeps the version in a string[5]");
-
-// The package's data folder, made from the install prefix when the program
-// was built: "<prefix>/share/tidewire" ("/usr/share/tidewire" for the Debian
-// package, "/usr/local/share/tidewire" for a plain `cmake --install`). It
-// holds, as installed:
-//
-//   dist/   the distribution set that `twsetup INSTALL` copies into a new
-//           gateway tree (control files, text and help files, templates).
-//
-// The folder belongs to the package: programs read it and never write to it.
-// A program run from the build tree sees the same path, which exists only
-// once the package is installed. No trailing slash.
-std::string_view InstalledDataDir();
-
-// InstalledDataDir() + "/dist/": the distribution set (with the slash).
-std::string_view InstalledDistDir();
 
 }  // namespace tw

@@ -72,12 +72,5 @@ TEST(ProgramInfo, UnwritableOutputIsAFailure) {
   EXPECT_EQ(AnswerStandardOptions(Program::kTwcrc32, 2, words, closed), 1);
 }
 
-TEST(ProgramInfo, DistributionSetLiesInTheDataFolder) {
-  const std::string data(InstalledDataDir());
-  EXPECT_TRUE(data.starts_with("/")) << data;
-  EXPECT_TRUE(data.ends_with("/tidewire")) << data;
-  EXPECT_EQ(InstalledDistDir(), data + "/dist/");
-}
-
 }  // namespace
 }  // namespace tw
