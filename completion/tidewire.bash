@@ -83,6 +83,8 @@ _twtools() {
       esac
       ;;
     TIC)
+      # The second and third words choose; node patterns follow.
+      ((COMP_CWORD <= 3)) || return 0
       local w seen=
       for w in "${COMP_WORDS[@]:2:COMP_CWORD-2}"; do
         case ${w^^} in
@@ -169,29 +171,20 @@ _twuue() {
   return 0
 }
 
-# twcrc32 FILE, twedit [FILE]: a file, or the two long options first.
+# twcrc32 FILE, twedit [FILE], and bgfax2tw and bitfx2tw FILE.FCX: one
+# file (fax control files for the converters), or a long option.
 _tw_one_file() {
-  local cur=${COMP_WORDS[COMP_CWORD]}
+  local cur=${COMP_WORDS[COMP_CWORD]} match='*'
   COMPREPLY=()
   ((COMP_CWORD == 1)) || return 0
+  case ${1##*/} in
+    bgfax2tw | bitfx2tw) match='*.fcx' ;;
+  esac
   if [[ $cur == -* ]]; then
     _tw_words "$cur" --help --version
   else
-    _tw_files "$cur"
+    _tw_files -x "$match" "$cur"
   fi
-  return 0
-}
-
-# bgfax2tw FILE.FCX, bitfx2tw FILE.FCX: fax control files (and directories).
-_tw_fax_converter() {
-  local cur=${COMP_WORDS[COMP_CWORD]}
-  COMPREPLY=()
-  ((COMP_CWORD == 1)) || return 0
-  if [[ $cur == -* ]]; then
-    _tw_words "$cur" --help --version
-    return 0
-  fi
-  _tw_files -x '*.fcx' "$cur"
   return 0
 }
 
@@ -208,6 +201,5 @@ _uunames() {
 complete -F _twtools twtools
 complete -F _twsetup twsetup
 complete -F _twuue twuue
-complete -F _tw_one_file twcrc32 twedit
-complete -F _tw_fax_converter bgfax2tw bitfx2tw
+complete -F _tw_one_file twcrc32 twedit bgfax2tw bitfx2tw
 complete -F _uunames uunames

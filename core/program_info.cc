@@ -1,6 +1,8 @@
 #include "core/program_info.h"
 
+#include <cstddef>
 #include <iostream>
+#include <iterator>
 
 #include "core/version.h"
 
@@ -82,11 +84,15 @@ constexpr const char* kOptionLines =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
-const ProgramText& Text(Program program) {
-  for (const ProgramText& p : kPrograms)
-    if (p.program == program) return p;
-  return kPrograms[0];  // every enumerator has its entry (checked by the tests)
+constexpr bool InEnumOrder() {
+  if (std::size(kPrograms) != std::size(kAllPrograms)) return false;
+  for (size_t i = 0; i < std::size(kPrograms); ++i)
+    if (kPrograms[i].program != kAllPrograms[i] || size_t(kAllPrograms[i]) != i) return false;
+  return true;
 }
+static_assert(InEnumOrder(), "one entry per program, in the order of the enumeration");
+
+const ProgramText& Text(Program program) { return kPrograms[size_t(program)]; }
 
 }  // namespace
 

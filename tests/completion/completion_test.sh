@@ -61,6 +61,7 @@ L#twtools DUMP -n1 ''
 HELP|MAINT|NOTIFY#twtools TIC ''
 HELP|NOTIFY#twtools TIC maint ''
 #twtools TIC NOTIFY 2:250/1 ''
+#twtools TIC MAINT NOTIFY ''
 sub/#twtools RAUSER ALL.CTL 2:250/10 News s
 #twtools RAUSER ALL.CTL s
 ?#twtools FOO ''
