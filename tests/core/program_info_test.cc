@@ -53,9 +53,8 @@ TEST(ProgramInfo, EveryProgramAnswersHelpAndVersion) {
 
 TEST(ProgramInfo, OtherCommandLinesGoOnToTheProgram) {
   const std::vector<std::vector<const char*>> lines = {
-      {},            {"?"},          {"/?"},    {"-D"},         {"-h"},
-      {"--HELP"},    {"--help=all"}, {"--versions"}, {"-version"},
-      {"DATA.001", "--help"},      {"2", "node", "remote", "nulo", "--version"},
+      {}, {"?"}, {"/?"}, {"-D"}, {"-h"}, {"--HELP"}, {"--help=all"}, {"--versions"},
+      {"-version"}, {"DATA.001", "--help"}, {"2", "node", "remote", "nulo", "--version"},
   };
   for (Program p : {Program::kTwtools, Program::kUunames, Program::kTwuue}) {
     for (const auto& words : lines) {
