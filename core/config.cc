@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -51,7 +52,7 @@ constexpr std::string_view kDefaultXlat =
 static_assert(kDefaultXlat.size() == 128);
 
 constexpr std::string_view kDefaultOrigin = "Tidewire gateway by Pinewood Forge";
-constexpr std::string_view kDefaultTearLine = "Tidewire 0.24";
+constexpr std::string_view kDefaultTearLine = "Tidewire " TW_VERSION;
 
 void SetDefaultArea(TConfig& cfg) {
   TFolder& a = cfg.DefaultArea;

@@ -16,13 +16,14 @@
 
 #include "core/folder.h"
 #include "core/layout.h"
+#include "core/version.h"
 
 namespace tw {
 
 inline constexpr const char* kConfigFileName = "TW.CFG";
 // The lock file beside TW.CFG that every writer of it holds (SaveConfig).
 inline constexpr const char* kConfigLockFileName = "TWCFG.LCK";
-inline constexpr const char* kConfigVersion = "0.24";
+inline constexpr const char* kConfigVersion = kVersion;
 struct TConfig {
   static constexpr size_t kSize = 16679;
 

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/line_reader.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -21,11 +22,11 @@ namespace {
 
 constexpr char kKludge = '\x01';
 constexpr char kCr = '\r';
-constexpr const char* kPidText = "TW 0.24 ";
+constexpr const char* kPidText = "TW " TW_VERSION " ";
 constexpr const char* kContinuationNotice = "* Continuation from previous message....";
 constexpr const char* kContinuesNotice = "Continues in the next message  -->";
-constexpr const char* kTearLine = "--- Tidewire 0.24";
-constexpr const char* kViaProduct = " Tidewire 0.24 ";
+constexpr const char* kTearLine = "--- Tidewire " TW_VERSION;
+constexpr const char* kViaProduct = " Tidewire " TW_VERSION " ";
 constexpr size_t kViaLineLength = 80;
 constexpr size_t kOutputBufferSize = size_t(64) << 10;
 constexpr int kDosFileExists = 80;

@@ -9,6 +9,7 @@
 #include "core/help.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -106,7 +107,7 @@ int ToolsMain(int argc, char** argv) {
     uint16_t status = LoadConfig(dir, *cfg);
 
     ShowBanner();
-    ShowStatus(true, 5, "TWTOOLS 0.24", 0, 0, "", false);
+    ShowStatus(true, 5, "TWTOOLS " TW_VERSION, 0, 0, "", false);
     Out().TextColor(15);
     Out().TextBackground(0);
 

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/files.h"
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "setup/ui/desk.h"
@@ -300,7 +301,7 @@ void ShellToDos(SetupState& state) {
   s.TextColor(kWhite);
   s.TextBackground(kBlack);
   s.ClrScr();
-  const char* kText = "Tidewire 0.24 - Type EXIT to Return.....";
+  const char* kText = "Tidewire " TW_VERSION " - Type EXIT to Return.....";
   s.Write(kText);
   CursorOn();
   std::string shell = GetEnv("COMSPEC").value_or("");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "core/version.h"
 #include "platform/terminal.h"
 #include "setup/ui/setup_state.h"
 
@@ -50,6 +51,6 @@ void ShellToDos(SetupState& state);
 
 // The marquee text of the menus.
 inline constexpr const char* kSetupBanner =
-    "  Tidewire 0.24 - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
+    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
 
 }  // namespace tw

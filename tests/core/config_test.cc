@@ -10,6 +10,7 @@
 
 #include "core/config_fields.h"
 #include "core/runtime.h"
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
@@ -71,7 +72,7 @@ TEST(ConfigLayout, FieldsSitAtTheirOffsetsWithTheirDefaults) {
     size_t offset;
     std::string bytes;
   } cases[] = {
-      {"Version", 0, S(5, "0.24")},
+      {"Version", 0, S(5, TW_VERSION)},
       {"CfgId", 6, "A"},
       {"NodePath", 7, S(79, "\\TW\\NODELIST\\")},
       {"AreasPath", 87, S(79, "\\TW\\AREAS\\")},
@@ -165,7 +166,7 @@ TEST(ConfigLayout, DefaultAreaTemplate) {
   EXPECT_EQ(area.substr(61, 129), std::string(129, '\0'));
   // The main node is entry 1 of Aka.
   EXPECT_EQ(area.substr(190, 41), S(40, "99:99/1"));
-  EXPECT_EQ(area.substr(292, 61), S(60, "Tidewire 0.24"));
+  EXPECT_EQ(area.substr(292, 61), S(60, "Tidewire " TW_VERSION));
   EXPECT_GT(uint8_t(area[231]), 0);
   EXPECT_EQ(area.substr(353, 52), std::string(52, '\0'));
   EXPECT_EQ(area.substr(405, 2550), Times(std::string(8, '\0') + W(3), 255));
@@ -478,7 +479,7 @@ TEST_F(ConfigFilesTest, LoadConfigForSetup) {
   EXPECT_EQ(LoadConfigForSetup(work_.path(), cfg, modified, status), ConfigLoad::kLoaded);
   EXPECT_TRUE(modified);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(cfg.Version, "0.24");
+  EXPECT_EQ(cfg.Version, TW_VERSION);
   EXPECT_EQ(cfg.SysopName, "Old Tag");
 }
 
@@ -489,7 +490,7 @@ TEST_F(ConfigFilesTest, SaveWritesTheRecordWithTagAndCheckedDirectories) {
   cfg.MailPath = mail;  // exists, typed without the separator
   ConfigStatus status = 0;
   ASSERT_TRUE(SaveConfig(work_.path(), cfg, status));
-  EXPECT_EQ(cfg.Version, "0.24");
+  EXPECT_EQ(cfg.Version, TW_VERSION);
   EXPECT_EQ(cfg.MailPath, mail + "\\");
   EXPECT_NE(status & kConfigBadNodePath, 0);
   std::optional<std::string> file = ReadWholeFile("TW.CFG");

@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/config_fields.h"
+#include "core/version.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -125,7 +126,7 @@ TEST_F(ConfigCliTest, GetAndList) {
 
   ASSERT_EQ(Run({"--list"}), kCliOk);
   std::string list = out_.str();
-  EXPECT_EQ(list.rfind("Version=0.24\nCfgId=A\nNodePath=\\TW\\NODELIST\\\n", 0), 0u);
+  EXPECT_EQ(list.rfind("Version=" TW_VERSION "\nCfgId=A\nNodePath=\\TW\\NODELIST\\\n", 0), 0u);
   for (const char* line : {"\nBbsName=Harbour BBS\n", "\nAka[20]=\n", "\nXlatTable[128]=C\n",
                            "\nDecompressCmd[1]=PKUNPAK.EXE -e -r \n", "\nTicAreaFlags2=0\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line;
@@ -185,7 +186,7 @@ TEST_F(ConfigCliTest, GetShowsTheVersionTagOfTheFile) {
   EXPECT_EQ(out_.str(), "0.22\n");
   // A save writes the current tag.
   ASSERT_EQ(Run({"--set", "BbsName=Changed"}), kCliOk);
-  EXPECT_EQ(File()->substr(0, 6), Text(5, "0.24"));
+  EXPECT_EQ(File()->substr(0, 6), Text(5, TW_VERSION));
 }
 
 TEST_F(ConfigCliTest, SetKeepsTheOtherBytesOfAnExistingFile) {

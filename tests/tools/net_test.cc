@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "core/config.h"
 #include "core/netmail.h"
 #include "platform/clock.h"
@@ -339,7 +340,8 @@ TEST_F(NetRunTest, KilledMarkingRunLosesNoReport) {
     std::string stored;
     for (const DirEntry& e : FindFiles(mail_ + "*.MSG")) {
       std::string text = ReadWholeFile(e.host_path).value_or("");
-      EXPECT_NE(text.find("\r--- Tidewire 0.24\r"), std::string::npos) << e.name << " is whole";
+      EXPECT_NE(text.find(std::string("\r--- Tidewire ") + kVersion + "\r"), std::string::npos)
+          << e.name << " is whole";
       stored += text;
     }
     std::string log = ReadWholeFile(cfg_->UucpServerPath + "TWCOST_1.DAT").value_or("");

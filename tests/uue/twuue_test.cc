@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "uue/uue_codec.h"
@@ -25,7 +26,7 @@ std::string Join(const Lines& lines) {
   return s;
 }
 
-const Lines kEndBlock = {"`", "end", "", "", "", "--", "Tidewire 0.24", ""};
+const Lines kEndBlock = {"`", "end", "", "", "", "--", "Tidewire " TW_VERSION, ""};
 
 Lines operator+(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
