@@ -133,12 +133,12 @@ _twsetup() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
       --get | --set) action=${COMP_WORDS[i]} ;;
-      --list | --help | -h | --version) action=done ;;
+      --list | --index | --help | -h | --version) action=done ;;
       --dir) dir=${COMP_WORDS[i + 1]} ;;
     esac
   done
   if [[ $cur == -* || -z $action ]]; then
-    _tw_words "$cur" --dir --list --get --set --help --version
+    _tw_words "$cur" --dir --list --get --set --index --help --version
     ((COMP_CWORD == 1)) && [[ $cur != -* ]] && _tw_words "$cur" /N INSTALL
     return 0
   fi

@@ -36,6 +36,7 @@ constexpr ProgramText kPrograms[] = {
      "       twsetup [--dir DIR] --list\n"
      "       twsetup [--dir DIR] --get NAME [NAME ...]\n"
      "       twsetup [--dir DIR] --set NAME=VALUE [NAME=VALUE ...]\n"
+     "       twsetup [--dir DIR] --index\n"
      "The configuration program of the Tidewire gateway: full-screen on a terminal\n"
      "of at least 80x25, or single fields of TW.CFG from the command line.\n"
      "  /N                    take TW.CFG, TWSETUP.INI and TWDESK.CFG from the\n"
@@ -45,7 +46,8 @@ constexpr ProgramText kPrograms[] = {
      "                        current directory, then in $TW, then beside the program\n"
      "  --list                print every field as NAME=VALUE, in file order\n"
      "  --get NAME ...        print the values of these fields\n"
-     "  --set NAME=VALUE ...  check the values, change the fields, save TW.CFG\n"},
+     "  --set NAME=VALUE ...  check the values, change the fields, save TW.CFG\n"
+     "  --index               run the sort and index requests (*.NOW) of the databases\n"},
     {Program::kTwuue, "twuue",
      "Usage: twuue [-L#] [-D] FILENAME\n"
      "Splits a file into uuencoded parts NAME.001, NAME.002, ... beside it, and\n"

@@ -65,8 +65,8 @@ HELP|NOTIFY#twtools TIC maint ''
 sub/#twtools RAUSER ALL.CTL 2:250/10 News s
 #twtools RAUSER ALL.CTL s
 ?#twtools FOO ''
---dir|--get|--help|--list|--set|--version|/N|INSTALL#twsetup ''
---dir|--get|--help|--list|--set|--version#twsetup --dir sub ''
+--dir|--get|--help|--index|--list|--set|--version|/N|INSTALL#twsetup ''
+--dir|--get|--help|--index|--list|--set|--version#twsetup --dir sub ''
 sub/#twsetup --dir s
 MailPath#$twsetup --get mailp
 SysopName=#$twsetup --dir . --set sysopn
