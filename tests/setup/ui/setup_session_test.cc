@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/config.h"
+#include "core/version.h"
 #include "db/record_file.h"
 #include "db/uucp_records.h"
 #include "setup/password.h"
@@ -54,7 +55,7 @@ class SessionTest : public UiTest {
     } else {
       // As another program may write it (saving would add the separator).
       cfg.FidoServerPath = fido.substr(0, fido.size() - 1);
-      cfg.Version = "0.24";
+      cfg.Version = TW_VERSION;
       WriteFileAtomic(dir() + "TW.CFG", EncodedBytes(cfg));
     }
     WriteFileAtomic(fido + kSystemUsersFileName, EncodedFile<TSystemUser>(users));
@@ -96,7 +97,7 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   EXPECT_EQ(saved->size(), 16679u);
   TConfig defaults;
   SetConfigDefaults(defaults);
-  defaults.Version = "0.24";
+  defaults.Version = TW_VERSION;
   std::string expected = EncodedBytes(defaults);
   EXPECT_TRUE(*saved == expected);
   // The missing default directories are reported after the menus.
