@@ -16,7 +16,8 @@ class ScrollBar;
 
 namespace tw::editor {
 
-// "About", 40 x 11, centred, with an OK button.
+// "About", 40 x 11, centred, with an OK button; null (and the low-memory
+// state set) when it cannot be made.
 std::unique_ptr<tui::Dialog> MakeAboutBox();
 
 // A line of text whose colour changes with every double click on it.
