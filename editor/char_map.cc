@@ -69,6 +69,13 @@ void CharGrid::HandleEvent(tui::Event& e) {
   }
 }
 
+void CharGrid::Read(tui::Stream& s) {
+  View::Read(s);
+  tui::Point p = cursor();
+  if (s.ok() && (p.x < 0 || p.x >= kColumns || p.y < 0 || p.y >= kRows))
+    s.SetError(tui::StreamStatus::kBadData);
+}
+
 // ------------------------------------------------------------ CharInfoLine
 
 CharInfoLine::CharInfoLine(const tui::Rect& bounds) : View(bounds) {

@@ -20,6 +20,8 @@ class CharGrid : public tui::View {
 
   void Draw(tui::Canvas& c) override;
   void HandleEvent(tui::Event& e) override;
+  // A cursor outside the grid is a read error.
+  void Read(tui::Stream& s) override;
 
  private:
   void MoveTo(int x, int y);

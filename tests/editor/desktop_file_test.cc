@@ -179,6 +179,20 @@ TEST_F(DesktopFileTest, TheToolsAreStoredUnderTheirIdentifiersWithTheirData) {
   month.ShowMonth(1995, 1);
   std::string m = ObjectBytes(&month);
   EXPECT_EQ(m.substr(m.size() - 4), std::string("\xCB\x07\x01\x00", 4));
+
+  // What no tool can show is refused: a month 13, a grid cursor outside
+  // the grid, a character code above 255.
+  month.ShowMonth(1995, 13);
+  CharGrid grid(tui::Rect(0, 0, 32, 8));
+  grid.SetCursor(32, 0);
+  CharInfoLine info(tui::Rect(0, 0, 32, 1));
+  std::string code = ObjectBytes(&info);
+  code[code.size() - 2] = 1;  // 256 and more
+  for (const std::string& bad : {ObjectBytes(&month), ObjectBytes(&grid), code}) {
+    tui::MemoryStream in(bad);
+    EXPECT_EQ(in.ReadObject(), nullptr);
+    EXPECT_EQ(in.status(), tui::StreamStatus::kBadData);
+  }
 }
 
 TEST_F(DesktopFileTest, RetrieveReportsEachFailureAndKeepsWhatItMust) {
