@@ -118,6 +118,10 @@ std::vector<std::string> IndexPaths(const DatabaseSpec& db, const TConfig& cfg,
 // or `base` when the database has no set.
 std::string SetName(const DatabaseSpec& db, const TConfig& cfg, std::string_view base);
 
+// The message of a missing UucpServerPath, which the UUCP menu shows before
+// any of the UUCP databases (but the maps) or text files opens.
+inline constexpr const char* kUucpDirectoryMessage = "Invalid UUCP directory. Press ESC";
+
 // The names of the area index files, in AreasPath.
 inline constexpr const char* kFolderIndexFileName = "FOLDERS.NDX";
 inline constexpr const char* kFolderCrcIndexFileName = "FOLDERS.CDX";

@@ -10,9 +10,12 @@ namespace {
 
 std::string HeaderName(const TConfig&, unsigned v) {
   switch (v) {
-    case 0: return "Full 822";
-    case 1: return "Partial 822";
-    case 2: return "No Header";
+    case 0:
+      return "Full 822";
+    case 1:
+      return "Partial 822";
+    case 2:
+      return "No Header";
   }
   return "not defined";
 }
@@ -34,9 +37,11 @@ const ConfigScreen kEmailGateway{
          edit::Char("GatewayDelimiter", "#%&")},
         {'5', "UU~E Lines", "Maximum number of Uuencoded lines in a single email. 0=ignore",
          edit::Number("UueLines")},
-        {'6', "Max R~MAIL Users", "Maximum number of users to be sent in one message, email or List",
+        {'6', "Max R~MAIL Users",
+         "Maximum number of users to be sent in one message, email or List",
          edit::Number("MaxRmailUsers")},
-        {'7', "UUC~P Nodelist", "Used to identify the UUCP nodelist of VIP users for the UUCP Domain",
+        {'7', "UUC~P Nodelist",
+         "Used to identify the UUCP nodelist of VIP users for the UUCP Domain",
          edit::Char("UucpNodelistId", edit::kDigitsAndLetters)},
         {'8', "UUCP Cos~t", "UUCP Cost for every Kbyte of UUCP mail processed by a VIP UUCP user",
          edit::Real("UucpCost")},
@@ -47,7 +52,8 @@ const ConfigScreen kEmailGateway{
          edit::FlagGrid("LocalVipFlags", &kUucpUserFlagNames)},
         {'B', "N~on VIP Flags", "Flags assigned to non local/VIP users",
          edit::FlagGrid("NonVipFlags", &kUucpUserFlagNames)},
-        {'C', "R~FC822 header", "How the RFC-822 information from email will be imported to netmail",
+        {'C', "R~FC822 header",
+         "How the RFC-822 information from email will be imported to netmail",
          edit::Cycle("Rfc822Header", 3, HeaderName)},
         {'D', "UUCP ~Bad users",
          "Internet destinations to whom non-VIP users are not allowed to send mail",

@@ -27,7 +27,7 @@ inline std::string UucpBadUserFile(const TConfig& cfg) {
 // message its databases give.
 inline FieldEditor UucpTextFile(ConfigPathFn path, std::string_view template_text) {
   return edit::TextFile(path, template_text)
-      .InDirectory(UucpServerDirectory, Database(DatabaseId::kUucpUsers).directory_message);
+      .InDirectory(UucpServerDirectory, kUucpDirectoryMessage);
 }
 
 }  // namespace tw
