@@ -3,7 +3,7 @@
 // from the offsets of the layouts.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "uucp_fixture.h"
 
 namespace tw::testing {
 namespace {
@@ -40,15 +40,14 @@ std::string NameIndex(std::string_view key, uint32_t n) {
   return HandRecord(15).Text(0, key).bytes() + Long(n);
 }
 
-class UucpDatabasesTest : public EngineTest {
+class UucpDatabasesTest : public UucpTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    UucpTest::SetUp();
     cfg_.Aka[0] = "2:250/10";
     cfg_.UucpDomain[0] = "pinewood.example";
     cfg_.DefaultHost = "uplink";
   }
-  std::string Uucp(const std::string& name) { return cfg_.UucpServerPath + name; }
 };
 
 TEST_F(UucpDatabasesTest, VipUsersAreAddedEditedSortedAndIndexed) {
