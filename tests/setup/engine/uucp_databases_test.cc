@@ -63,12 +63,18 @@ TEST_F(UucpDatabasesTest, VipUsersAreAddedEditedSortedAndIndexed) {
       "{INS}JANE@Pinewood.Example{ENTER}"  // the same address: moves to it
       "{INS}bad name{ENTER}"               // a blank: refused
       "{INS}abe@far.example{ENTER}Nabe adams{ENTER}"
+      "{A-F}A"                             // the pick list by user name
       "{ESC}{ESC}{ESC}");
   EXPECT_GE(FrameWith(r, "jane@pinewood.example"), 0);
   EXPECT_GE(FrameWith(r, "2.5000"), 0);
   EXPECT_GE(FrameWith(r, "HLD DIR"), 0);
   EXPECT_FALSE(AnyFrameWith(r, " 3/3"));
   EXPECT_FALSE(AnyFrameWith(r, "bad name@"));
+  int pick = FrameWith(r, "Choose VIP");
+  ASSERT_GE(pick, 0);
+  EXPECT_TRUE(r.frames[size_t(pick)].Contains("A - Jane Doe"));
+  EXPECT_TRUE(r.frames[size_t(pick)].Contains("B - Abe Adams"));
+  EXPECT_TRUE(r.frames[size_t(pick + 1)].Contains(" 1/2" + std::string(kCounter)));
 
   // Sorted by user name at the close.
   HandRecord jane = Vip("jane@pinewood.example", "Jane Doe", 'B');
