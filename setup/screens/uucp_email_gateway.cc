@@ -10,12 +10,9 @@ namespace {
 
 std::string HeaderName(const TConfig&, unsigned v) {
   switch (v) {
-    case 0:
-      return "Full 822";
-    case 1:
-      return "Partial 822";
-    case 2:
-      return "No Header";
+    case 0: return "Full 822";
+    case 1: return "Partial 822";
+    case 2: return "No Header";
   }
   return "not defined";
 }

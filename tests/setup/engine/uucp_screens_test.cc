@@ -177,8 +177,9 @@ TEST_F(UucpScreensTest, TheTranslationTableTakesUnicodeKeysAndRefusesControlChar
 
 TEST_F(UucpScreensTest, EveryUucpItemOpensSomething) {
   SaveCfg();
+  // (The translation table by its hot key in lower case.)
   SetupSessionResult r =
-      Run("UR{ESC}T{ESC}W{ESC}C{ESC}A{ESC}L{ESC}N{ESC}M{ESC}U{ESC}E{ESC}S{ESC}X{ESC}Q{ESC}");
+      Run("UR{ESC}T{ESC}W{ESC}C{ESC}A{ESC}L{ESC}N{ESC}M{ESC}U{ESC}E{ESC}S{ESC}x{ESC}Q{ESC}");
   EXPECT_FALSE(AnyFrameWith(r, kNotAvailableText));
   for (const char* shown :
        {"Toss UUCP mail", "UUCP Spool Path", "Max RMAIL Users", "UUCP Domain Alias 9", "D - UUE",
