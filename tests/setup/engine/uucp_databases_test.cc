@@ -19,13 +19,10 @@ constexpr const char* kCounter = "  Ins  Del  <  >  Home  End";
 // 89, flags 125.
 constexpr size_t kVipSize = 299, kNodeSize = 273, kMapSize = 106, kEchoSize = 127;
 
-// The 6-byte real 1.0.
-HandRecord& RealOne(HandRecord& r, size_t at) { return r.Byte(at, 0x81); }
-
+// A VIP user with the cost rate 1.0 (the 6-byte real 81 00 00 00 00 00).
 HandRecord Vip(std::string_view uucp_user, std::string_view name, char id) {
   HandRecord r(kVipSize);
-  r.Text(8, uucp_user).Text(89, name).Byte(125, uint8_t(id));
-  RealOne(r, 288);
+  r.Text(8, uucp_user).Text(89, name).Byte(125, uint8_t(id)).Byte(288, 0x81);
   return r;
 }
 
@@ -79,7 +76,7 @@ TEST_F(UucpDatabasesTest, VipUsersAreAddedEditedSortedAndIndexed) {
   // Sorted by user name at the close.
   HandRecord jane = Vip("jane@pinewood.example", "Jane Doe", 'B');
   jane.Address(0, 2, 250, 10, 0).Text(126, "first info").Text(207, "second").Word(294, 3);
-  jane.Byte(288, 0x82).Byte(293, 0x20);  // 2.5
+  jane.Byte(288, 0x82).Byte(293, 0x20);  // the rate 2.5
   EXPECT_EQ(Bytes(Uucp("TWUUCP_1.DAT")),
             Vip("abe@far.example", "Abe Adams", 'A').bytes() + jane.bytes());
   // The four indexes in the order of the sorted file.
