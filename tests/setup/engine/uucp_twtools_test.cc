@@ -34,13 +34,13 @@ class UucpTwtoolsTest : public UucpTest {
     Editor("addroute", "printf 'FARHUB far.example\\r\\n' >> \"$1\"\n");
   }
 
-  // Runs twtools in the test directory (where TW.CFG is); its console.
-  std::string Twtools(const std::string& args) {
+  // Runs twtools in the test directory (where TW.CFG is); its console is
+  // shown when it fails.
+  void Twtools(const std::string& args) {
     std::string out = dir() + "twtools.out";
     std::string command = "cd '" + dir() + "' && TW_CONSOLE=plain '" + twtools_ + "' " + args +
                           " >'" + out + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << args << "\n" << Bytes(out);
-    return Bytes(out);
   }
 
   // Every file below a directory of the test whose name ends with `suffix`,
