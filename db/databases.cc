@@ -46,7 +46,6 @@ constexpr IndexSpec kNetAliasIndexes[] = {
     {"ALIAS_.NDX", K::kCrc, "to_user"},
 };
 
-constexpr const char* kUucpDirectoryMessage = "Invalid UUCP directory. Press ESC";
 constexpr const char* kTicDirectoryMessage = "Invalid TIC directory. Press ESC";
 constexpr const char* kFidoDirectoryMessage = "Invalid FIDO directory. Press ESC";
 constexpr const char* kAreasDirectoryMessage = "Invalid AREAS directory. Press ESC";

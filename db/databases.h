@@ -122,6 +122,10 @@ std::string SetName(const DatabaseSpec& db, const TConfig& cfg, std::string_view
 // directories (RemoveStaleTempFiles of each directory a database lies in).
 void RemoveDatabaseLeftovers(const TConfig& cfg);
 
+// The message of a missing UucpServerPath, which the UUCP menu shows before
+// any of the UUCP databases (but the maps) or text files opens.
+inline constexpr const char* kUucpDirectoryMessage = "Invalid UUCP directory. Press ESC";
+
 // The names of the area index files, in AreasPath.
 inline constexpr const char* kFolderIndexFileName = "FOLDERS.NDX";
 inline constexpr const char* kFolderCrcIndexFileName = "FOLDERS.CDX";

@@ -164,7 +164,8 @@ class Editor final : public DbSession {
     FieldRef ref = Ref(*scratch, *key_);
     DrawPanel(*scratch);
     ValuePlace place = PlaceOfRow(RowOf(*key_));
-    LineEntryResult in = TypeText(key_->editor, ref, place, "");
+    LineEntryResult in =
+        TypeText(key_->editor, ref, place, spec_.insert_text ? spec_.insert_text(*this) : "");
     if (!in.entered || TrimText(in.text).empty()) return false;
     if (!StoreTyped(key_->editor, ref, in.text, st_, place)) return false;
     std::string key = FieldText(ref);

@@ -220,6 +220,8 @@ struct DbEditorSpec {
   // marked); false keeps it.
   std::function<bool(DbSession&)> on_delete = {};
   std::function<void(DbSession&)> after_insert = {};
+  // The text the key entry of Ins starts from (default: empty).
+  std::function<std::string(DbSession&)> insert_text = {};
   std::function<void(DbSession&)> draw_extra = {};  // under the panel, each key
   std::vector<DbKeyHook> keys;
 };

@@ -474,6 +474,10 @@ bool EditField(const FieldEditor& e, const FieldRef& r, SetupState& st, const Va
     case E::kQuit: return false;
     case E::kCustom: return e.edit(st, place);
     case E::kTextFile:
+      if (e.directory && !DirectoryExists(e.directory(st.cfg))) {
+        ErrorNear(place, e.file_error);
+        return false;
+      }
       EditTextFile(st, e.path(st.cfg), e.template_text);
       return false;
     case E::kFileGroup:

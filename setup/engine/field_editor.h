@@ -85,7 +85,9 @@
 //                         PickBase(n); ESC keeps the value.
 //   TextFile(path, template)  the external-editor pattern on path(cfg)
 //                         (setup/ui/text_files.h); the value row shows the
-//                         file's full name in light grey.
+//                         file's full name in light grey. InDirectory(dir,
+//                         message): nothing is made or edited unless the
+//                         directory dir(cfg) exists (`message` otherwise).
 //   Submenu(screen)       opens a registered screen (Right opens it too).
 //   Quit()                the item that ends the screen.
 //   Custom(edit, show)    an editor of the screen's own: edit(state,
@@ -196,6 +198,7 @@ struct FieldEditor {
   // Text files and file groups.
   ConfigPathFn path = nullptr;
   std::string_view template_text;
+  ConfigPathFn directory = nullptr;  // text files: must exist first
 
   // Custom editors.
   bool (*edit)(SetupState& state, const ValuePlace& place) = nullptr;
@@ -243,6 +246,12 @@ struct FieldEditor {
   constexpr FieldEditor FileError(std::string_view t) const {
     FieldEditor e = *this;
     e.file_error = t;
+    return e;
+  }
+  constexpr FieldEditor InDirectory(ConfigPathFn dir, std::string_view message) const {
+    FieldEditor e = *this;
+    e.directory = dir;
+    e.file_error = message;
     return e;
   }
   constexpr FieldEditor PickBase(int8_t n) const { FieldEditor e = *this; e.pick_base = n; return e; }

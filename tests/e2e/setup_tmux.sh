@@ -28,10 +28,10 @@ wait_for "[0B0] Run-Time Options"
 tmux send-keys -t "$SESSION" Down
 wait_for "[0B1] Directories for special servers and UUCP mail"
 tmux send-keys -t "$SESSION" Enter
-wait_for "This screen is not available yet. Press ESC"
+wait_for "UUCP Spool Path"
 tmux send-keys -t "$SESSION" Escape
 sleep 0.3
-screen | grep -qF "not available yet" && fail "the box stayed"
+screen | grep -qF "UUCP Spool Path" && fail "the directories screen stayed"
 tmux send-keys -t "$SESSION" Left
 sleep 0.3
 screen | grep -qF "Listserver config" && fail "the UUCP menu stayed"

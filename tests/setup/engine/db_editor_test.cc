@@ -375,6 +375,24 @@ TEST_F(MarkAndPackTest, AnEditSortsAtTheCloseUnlessOnlyMarkedChangesCount) {
   EXPECT_TRUE(FileExists(cfg_.UucpServerPath + "TWUUCP_1.NDX"));
 }
 
+TEST_F(DbEditorTest, TheKeyEntryOfInsStartsFromTheDescriptionsText) {
+  SaveCfg();
+  DbEditorSpec spec;
+  spec.database = DatabaseId::kOriginLines;
+  spec.record = RecordTypeOf<TOriginLine>();
+  spec.menu = "08";
+  spec.items = {{'0', "Line", "", edit::Text("text"), true}, {'1', "Quit", "", edit::Quit()}};
+  spec.duplicates = KeyCompare::kNone;
+  spec.insert_text = [](DbSession& s) { return s.count() == 0 ? "First" : ""; };
+  // Enter takes the text offered; the second entry starts empty.
+  Keys("{INS}{ENTER}{INS}{END} two{ENTER}{ESC}");
+  SetupState st;
+  st.cfg = cfg_;
+  RunDbEditor(spec, st, 10, 4);
+  auto line = [](std::string_view t) { return HandRecord(61).Text(0, t).bytes(); };
+  EXPECT_EQ(Bytes(Fido("ORIGIN.DAT")), line("First") + line(" two"));
+}
+
 TEST(DbEditorSpecs, EveryRegisteredEditorIsSound) {
   ASSERT_GE(RegisteredDbEditors().size(), 6u);
   for (const DbEditorSpec* spec : RegisteredDbEditors())

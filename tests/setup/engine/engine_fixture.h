@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,40 @@ class EngineTest : public UiTest {
 
   std::string Bytes(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
 
+  // A field set by keys typed on a screen, and its value afterwards.
+  struct ScreenCase {
+    std::string keys;  // from the top menu, leaving it again
+    std::function<std::string(const TConfig&)> value;
+    std::string expected;  // the value in the saved TW.CFG
+    std::string shown;     // a text some frame shows ("": none looked for)
+  };
+  // Runs each case from a TW.CFG saved from cfg_.
+  void RunScreenCases(std::span<const ScreenCase> cases) {
+    for (const ScreenCase& c : cases) {
+      SaveCfg();
+      SetupSessionResult r = Run(c.keys);
+      EXPECT_EQ(r.exit_code, 0) << c.keys;
+      EXPECT_EQ(c.value(Saved()), c.expected) << c.keys;
+      if (!c.shown.empty()) {
+        EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
+      }
+    }
+  }
+
   TConfig cfg_;
 };
+
+// The value of a field of TConfig as a case compares it.
+inline std::function<std::string(const TConfig&)> TextOf(std::string TConfig::*f) {
+  return [f](const TConfig& c) { return c.*f; };
+}
+inline std::function<std::string(const TConfig&)> CharOf(char TConfig::*f) {
+  return [f](const TConfig& c) { return std::string(1, c.*f); };
+}
+template <class T>
+std::function<std::string(const TConfig&)> NumberOf(T TConfig::*f) {
+  return [f](const TConfig& c) { return std::to_string(c.*f); };
+}
 
 // A record's bytes, built field by field from the offsets of its layout.
 class HandRecord {

@@ -205,6 +205,21 @@ TEST_F(FieldEditorTest, TextFileNamesEditTheirFileWithF3) {
   EXPECT_FALSE(EditFieldFile(edit::Text("SysopName"), ref, st_));
 }
 
+TEST_F(FieldEditorTest, ATextFileInADirectoryThatIsMissingIsNotMade) {
+  st_.cfg.ExternalEditor = "";  // no editor: a file with text stays as made
+  st_.cfg.TxtPath = dir() + "txt/";
+  FieldEditor e = edit::TextFile([](const TConfig& c) { return c.TxtPath + "NOTE.TXT"; },
+                                 "; a note\r\n")
+                      .InDirectory([](const TConfig& c) { return c.TxtPath; },
+                                   "Invalid TXT directory. Press ESC");
+  EXPECT_FALSE(Edit(e, "x{ESC}"));
+  EXPECT_TRUE(Shown("Invalid TXT directory. Press ESC"));
+  EXPECT_FALSE(DirectoryExists(dir() + "txt"));
+  ASSERT_EQ(MakeDirectory(dir() + "txt"), 0);
+  EXPECT_FALSE(Edit(e, ""));
+  EXPECT_EQ(ReadWholeFile(dir() + "txt/NOTE.TXT"), "; a note\r\n");
+}
+
 TEST_F(FieldEditorTest, EveryKindRefusesFieldsItCannotEdit) {
   const std::pair<FieldEditor, bool> cases[] = {
       {edit::Switch("KillSent"), true},        {edit::Switch("SysopName"), false},

@@ -139,9 +139,9 @@ TEST_F(SessionTest, ReplayedKeystrokesOpenUucpRunTimeOptions) {
   SetupSessionResult r = Run("{ESC}{ESC}{ESC}N");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GE(r.frames.size(), 1u);
-  // Right after start-up: the UUCP menu, and on it the box of its first item.
-  EXPECT_TRUE(r.frames[0].Contains("Email Gateway"));
-  EXPECT_TRUE(r.frames[0].Contains(kNotAvailableText));
+  // Right after start-up: the screen of the UUCP menu's first item.
+  EXPECT_TRUE(r.frames[0].Contains("Bad UUCP Reply"));
+  EXPECT_TRUE(r.frames[0].Contains("[0C0] Toss received UUCP mail into the system"));
 }
 
 TEST_F(SessionTest, RegisteredScreenOpensFromItsMenuItem) {
