@@ -64,6 +64,21 @@ TEST_F(MenuTest, HotKeysMatchEitherCaseAndTheLastMatchWins) {
   EXPECT_FALSE(IsMenuHotKey(*m, 'x'));
 }
 
+TEST_F(MenuTest, TabReturnsOnlyWhenTheMenuAsksForIt) {
+  LabelTable t = MakeLabelTable("0B", {{'0', "Alpha", ""}, {'1', "Quit", ""}});
+  Keys("{TAB}q{TAB}q");
+  auto plain = Open(t);
+  EXPECT_EQ(ReadMenuChoice(*plain).code, 'q');  // the TAB was ignored
+  CloseMenu(plain);
+  MenuOptions o;
+  o.returns_tab = true;
+  auto twin = Open(t, 4, 4, o);
+  MenuChoice c = ReadMenuChoice(*twin);
+  EXPECT_FALSE(c.extended);
+  EXPECT_EQ(c.code, 9);
+  EXPECT_EQ(c.result, 0);
+}
+
 // A hot key opens its item at once: the help line on row 25 is the chosen
 // item's while its screen is open, as after a mouse click.
 TEST_F(MenuTest, HotKeyShowsTheChosenItemsHelpLine) {
