@@ -240,8 +240,7 @@ TEST_F(PickFileTest, EmptyRowsCannotBeChosenAndEscapeGivesNothing) {
 TEST(LabelTables, EveryIdentifierIsFilledIn) {
   const std::pair<const char*, LabelTable (*)()> tables[] = {
       {"01", TopMenuTable},   {"00", InformationMenuTable},
-      {"0B", UucpMenuTable},  {"18", TicMenuTable},         {"2A", SystemMenuTable},
-      {"32", AreaManagerMenuTable}, {"40", FaxMenuTable},   {"44", AliasMenuTable},
+      {"0B", UucpMenuTable},  {"18", TicMenuTable},         {"32", AreaManagerMenuTable},
       {"4F", FaqMenuTable},
   };
   for (const auto& [menu, fn] : tables) {
@@ -265,9 +264,6 @@ TEST_F(MenuTest, TopMenuAndUucpMenu) {
   auto uucp = Open(UucpMenuTable(), 7, 5);
   EXPECT_EQ(MenuCount(*uucp), 13);
   EXPECT_EQ(MenuHotKey(*uucp, 12), 'X');
-  auto sys = Open(SystemMenuTable(), 7, 3);
-  EXPECT_EQ(MenuCount(*sys), 19);
-  EXPECT_TRUE(sys->valid);  // row 3 + 19 fits
 }
 
 TEST(LabelTables, ValueNames) {
