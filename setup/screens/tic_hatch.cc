@@ -5,6 +5,8 @@
 // edit the area's FILES.BBS and its list of duplicates.
 //
 // The form lives only while the screen is open; a send clears it.
+#include <algorithm>
+
 #include "core/crc32.h"
 #include "core/dates.h"
 #include "core/files.h"
@@ -127,7 +129,11 @@ class HatchScreen {
     return upper ? UpperText(text) : text;
   }
 
-  void Error(int item, std::string_view text) { ErrorBox(v_ + 3, RowOf(item) + 1, text); }
+  // At V + 3 below the item's row, moved left when the text needs it.
+  void Error(int item, std::string_view text) {
+    int x = std::max(2, std::min(v_ + 3, 80 - int(text.size()) - 3));
+    ErrorBox(x, RowOf(item) + 1, text);
+  }
 
   void Dispatch(char key) {
     switch (key) {
@@ -234,6 +240,7 @@ class HatchScreen {
            ".DUP";
   }
   void EditAreaList(const std::string& path) {
+    MakeDirectoryPath(DirectoryOf(path));  // the DUP directory may not be there yet
     EditTextFile(st_, path, "");
     SetMenuRedraw(*menu_);
   }
