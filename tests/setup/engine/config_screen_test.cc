@@ -41,19 +41,13 @@ TEST_F(ConfigScreenTest, AShownOnlySwitchDoesNotChange) {
 TEST_F(ConfigScreenTest, FieldEditorsOfTheFidoScreens) {
   ASSERT_EQ(MakeDirectory(dir() + "mail"), 0);
   std::string long_name = dir() + "node/" + std::string(70, 'a');
-  struct Case {
-    std::string keys;  // from the top menu, leaving it again
-    std::function<std::string(const TConfig&)> value;
-    std::string expected;
-    std::string shown;  // a text some frame shows ("": none looked for)
-  };
   auto text = [](std::string TConfig::*f) {
     return [f](const TConfig& c) { return c.*f; };
   };
   auto number = [](auto TConfig::*f) {
     return [f](const TConfig& c) { return std::to_string(c.*f); };
   };
-  const Case cases[] = {
+  const ConfigCase cases[] = {
       // Site: trimmed and capitalised; empty becomes "Sysop".
       {"FIBjoe blow {ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::SysopName), "Joe Blow", ""},
       {"FIB {ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::SysopName), "Sysop", ""},
@@ -104,15 +98,7 @@ TEST_F(ConfigScreenTest, FieldEditorsOfTheFidoScreens) {
       {"FFS" + dir() + "fido/rescan.now{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::RescanSemaphore),
        UpperText(dir() + "fido/rescan.now"), ""},
   };
-  for (const Case& c : cases) {
-    SaveCfg();
-    SetupSessionResult r = Run(c.keys);
-    EXPECT_EQ(r.exit_code, 0) << c.keys;
-    EXPECT_EQ(c.value(Saved()), c.expected) << c.keys;
-    if (!c.shown.empty()) {
-      EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
-    }
-  }
+  RunConfigCases(cases);
   EXPECT_TRUE(DirectoryExists(dir() + "made"));
   EXPECT_FALSE(DirectoryExists(dir() + "nope"));
   EXPECT_TRUE(FileExists(dir() + "fido/rescan.now"));

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,16 @@
 #include "tests/setup/ui/ui_fixture.h"
 
 namespace tw::testing {
+
+// A field set in a whole session: the keys from the top menu and back to
+// it ("Y" at the end saves), the value TW.CFG holds afterwards, and a text
+// some frame shows ("": none looked for).
+struct ConfigCase {
+  std::string keys;
+  std::function<std::string(const TConfig&)> value;
+  std::string expected;
+  std::string shown;
+};
 
 class EngineTest : public UiTest {
  protected:
@@ -32,9 +46,41 @@ class EngineTest : public UiTest {
     }
   }
   void TearDown() override {
+    if (!old_path_.empty()) setenv("PATH", old_path_.c_str(), 1);
     unsetenv("TW_DRIVE_C");
     ClearScreenRegistry();
     UiTest::TearDown();
+  }
+
+  // Each case from a freshly saved cfg_.
+  void RunConfigCases(std::span<const ConfigCase> cases) {
+    for (const ConfigCase& c : cases) {
+      SaveCfg();
+      SetupSessionResult r = Run(c.keys);
+      EXPECT_EQ(r.exit_code, 0) << c.keys;
+      EXPECT_EQ(c.value(Saved()), c.expected) << c.keys;
+      if (!c.shown.empty()) {
+        EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
+      }
+    }
+  }
+
+  // An external editor on PATH ("TWED" in cfg_) that notes each file it is
+  // given in dir() + "args" and then runs `body` (the file is "$1").
+  void UseEditorScript(const std::string& body = "") {
+    ASSERT_EQ(MakeDirectory(dir() + "edbin"), 0);
+    std::string path = dir() + "edbin/twed";
+    WriteFileAtomic(path, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir() + "args'\n" + body);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    old_path_ = GetEnv("PATH").value_or("/usr/bin:/bin");
+    setenv("PATH", (dir() + "edbin:" + old_path_).c_str(), 1);
+    cfg_.ExternalEditor = "TWED";
+  }
+  // The files the editor was given, one a line; cleared for the next run.
+  std::string EditorArgs() {
+    std::string a = ReadWholeFile(dir() + "args").value_or("");
+    RemoveFile(dir() + "args");
+    return a;
   }
 
   // Writes cfg_ as TW.CFG.
@@ -73,6 +119,7 @@ class EngineTest : public UiTest {
   std::string Bytes(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
 
   TConfig cfg_;
+  std::string old_path_;
 };
 
 // A record's bytes, built field by field from the offsets of its layout.

@@ -38,13 +38,7 @@ std::function<std::string(const TConfig&)> Char(char TConfig::*f) {
 TEST_F(OtherScreensTest, FieldRulesOfTheScreens) {
   TConfig defaults;
   SetConfigDefaults(defaults);
-  struct Case {
-    std::string keys;  // from the top menu and back to it; "Y" saves
-    std::function<std::string(const TConfig&)> value;
-    std::string expected;
-    std::string shown;  // a text some frame shows ("": none looked for)
-  };
-  const Case cases[] = {
+  const ConfigCase cases[] = {
       // Fax: the phone grid in upper case, and only of X and "-".
       {"NPxxx-xx{ENTER}{ESC}{ESC}Y", Text(&TConfig::FaxPhoneGrid), "XXX-XX", ""},
       {"NPx1-x{ENTER}{ESC}{ESC}", Text(&TConfig::FaxPhoneGrid), "XXX-XXXX", ""},
@@ -139,15 +133,7 @@ TEST_F(OtherScreensTest, FieldRulesOfTheScreens) {
        [](const TConfig& c) { return c.TicGroupDesc[1] + "|" + c.TicGroupDesc[25]; },
        "Utilities|Last one", ""},
   };
-  for (const Case& c : cases) {
-    SaveCfg();
-    SetupSessionResult r = Run(c.keys);
-    EXPECT_EQ(r.exit_code, 0) << c.keys;
-    EXPECT_EQ(c.value(Saved()), c.expected) << c.keys;
-    if (!c.shown.empty()) {
-      EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
-    }
-  }
+  RunConfigCases(cases);
 }
 
 TEST_F(OtherScreensTest, TheSystemMenuBoxesItsFieldsAndFits) {

@@ -1,9 +1,11 @@
 // The TIC databases of twsetup in whole sessions: the area editor with its
-// lists and texts, the node editor, FileFix, Globals and the import. The
-// files are checked against bytes built here from the offsets of the
-// layouts.
+// lists and texts, the node editor, FileFix, Globals and the import, and
+// twtools reading what they wrote. The files are checked against bytes
+// built here from the offsets of the layouts.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/text.h"
 #include "db/record_file.h"
@@ -64,6 +66,18 @@ TTicArea Area(std::string name, std::string path = "", char group = 'A', uint16_
   return a;
 }
 
+// The output of a command line.
+std::string RunTool(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return "<cannot run>";
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
 class TicEditorTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -72,7 +86,6 @@ class TicEditorTest : public EngineTest {
     cfg_.MailPath = dir() + "mail/";
     ASSERT_EQ(MakeDirectory(cfg_.TicDirectory), 0);
     ASSERT_EQ(MakeDirectory(cfg_.MailPath), 0);
-    ASSERT_EQ(MakeDirectory(dir() + "bin"), 0);
     cfg_.ExternalEditor = "";
     cfg_.TicMainNode = "2:250/10";
     cfg_.TicEchoNode = "2:250/10.1";
@@ -82,7 +95,6 @@ class TicEditorTest : public EngineTest {
     cfg_.TicGroupDesc[2] = "Utilities";
   }
   std::string Tic(const std::string& name) { return cfg_.TicDirectory + name; }
-  std::string old_path_;
   void PutAreas(const std::vector<TTicArea>& areas) {
     WriteFileAtomic(Tic("TICAREAS.DAT"), EncodedFile<TTicArea>(areas));
   }
@@ -91,24 +103,6 @@ class TicEditorTest : public EngineTest {
     for (const TTicArea& a : ReadAllRecords<TTicArea>(Tic("TICAREAS.DAT")))
       names.push_back(a.area_name);
     return names;
-  }
-  void TearDown() override {
-    if (!old_path_.empty()) setenv("PATH", old_path_.c_str(), 1);
-    EngineTest::TearDown();
-  }
-  // An editor on PATH that notes the file it was given.
-  void UseNotingEditor(const std::string& also = "") {
-    std::string path = dir() + "bin/twed";
-    WriteFileAtomic(path, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir() + "args'\n" + also);
-    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
-    old_path_ = GetEnv("PATH").value_or("/usr/bin:/bin");
-    setenv("PATH", (dir() + "bin:" + old_path_).c_str(), 1);
-    cfg_.ExternalEditor = "TWED";
-  }
-  std::string EditorArgs() {
-    std::string a = ReadWholeFile(dir() + "args").value_or("");
-    RemoveFile(dir() + "args");
-    return a;
   }
 };
 
@@ -235,7 +229,7 @@ TEST_F(TicEditorTest, TextsAndFileListsOfAnAreaGoToTheEditor) {
   TTicArea raf = Area("RAFILES", files);
   raf.flags2 = TTicArea::kRaf;
   PutAreas({Area("UTIL/MISC:1", files), raf});
-  UseNotingEditor("printf 'text\\r\\n' >> \"$1\"\n");
+  UseEditorScript("printf 'text\\r\\n' >> \"$1\"\n");
   SaveCfg();
   SetupSessionResult r = Run(
       "TTXRH"                            // the three texts
@@ -372,6 +366,39 @@ TEST_F(TicEditorTest, TheImportAsksFirstAndRefusesAWrongFile) {
   TConfig c = Saved();  // the main address is saved with the configuration
   EXPECT_EQ(c.TicMainNode, "2:100/5");
   EXPECT_EQ(c.TicEchoNode, "2:100/5.1");
+}
+
+// End to end: the real twtools TIC NOTIFY mails the downlink made here its
+// list of the areas made here.
+TEST_F(TicEditorTest, TwtoolsMailsTheAreasTheEditorsWrote) {
+  cfg_.SysopName = "Jane Sysop";
+  cfg_.TicMainNode = "2:250/10";
+  cfg_.PrimaryBbsNode = "2:250/10";
+  cfg_.Aka[0] = "2:250/10";
+  cfg_.TicGroupDesc[0] = "Fido network files";
+  SaveCfg();
+  Run("T"
+      "N{INS}2:250/7{ENTER}Sann downlink{ENTER}"
+      "F" + std::string(9, '\t') + "{ENTER}{ESC}"     // NFY: the notify function
+      "{ESC}"
+      "T{INS}nodediff{ENTER}DNodelist differences{ENTER}"
+      "S{INS}2:250/7{ENTER}"
+      "F" + std::string(5, '\t') + "{ENTER}{ESC}"     // RCV too
+      "{ESC}{ESC}"
+      "{ESC}{ESC}");
+
+  std::string out = RunTool("cd '" + dir() + "' && TW_CONSOLE=plain '" + TW_BIN_DIR +
+                            "/twtools' TIC NOTIFY '*' 2>&1");
+  EXPECT_NE(out.find("Sending NOTIFY to 2:250/7"), std::string::npos) << out;
+  std::vector<DirEntry> mail = FindFiles(cfg_.MailPath + "*.MSG");
+  ASSERT_EQ(mail.size(), 1u) << out;
+  std::string m = Bytes(mail[0].host_path);
+  EXPECT_EQ(m.substr(36, 13), std::string("Ann Downlink\0", 13));
+  EXPECT_EQ(m.substr(72, 33), std::string("List of Available TIC File Areas\0", 33));
+  for (const char* line : {"This is the List of TIC Areas available to 2:250/7",
+                           "Group A: Fido network files", "*#$& NODEDIFF  Nodelist differences",
+                           "Notify function ON", "Message function OFF"})
+    EXPECT_NE(m.find(line), std::string::npos) << line << "\n" << m;
 }
 
 }  // namespace

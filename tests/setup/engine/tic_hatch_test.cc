@@ -24,7 +24,6 @@ class HatchTest : public EngineTest {
     ASSERT_EQ(MakeDirectory(Tic("HOLD")), 0);
     ASSERT_EQ(MakeDirectory(dir() + "files"), 0);
     ASSERT_EQ(MakeDirectory(dir() + "other"), 0);
-    ASSERT_EQ(MakeDirectory(dir() + "bin"), 0);
     cfg_.ExternalEditor = "";
     WriteFileAtomic(dir() + "files/TOOL.ZIP", "123456789");
     WriteFileAtomic(dir() + "other/TOOL.ZIP", "123456789");
@@ -40,10 +39,6 @@ class HatchTest : public EngineTest {
     plain.flags1 = 0;
     WriteFileAtomic(Tic("TICAREAS.DAT"), EncodedFile<TTicArea>(std::vector{plain, magic}));
     WriteFileAtomic(Tic("GAMES.NTC"), "");
-  }
-  void TearDown() override {
-    if (!old_path_.empty()) setenv("PATH", old_path_.c_str(), 1);
-    EngineTest::TearDown();
   }
   std::string Tic(const std::string& name) { return cfg_.TicDirectory + name; }
   // The tokens in the hold directory, each as its lines.
@@ -66,17 +61,7 @@ class HatchTest : public EngineTest {
     }
     return out;
   }
-  void UseEditor(const std::string& body) {
-    std::string path = dir() + "bin/twed";
-    WriteFileAtomic(path, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir() + "args'\n" + body);
-    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
-    old_path_ = GetEnv("PATH").value_or("/usr/bin:/bin");
-    setenv("PATH", (dir() + "bin:" + old_path_).c_str(), 1);
-    cfg_.ExternalEditor = "TWED";
-  }
   static bool Ready(const ScreenImage& f) { return f.At(kValueX, kTop + 8).ch == 223; }
-
-  std::string old_path_;
 };
 
 TEST_F(HatchTest, ASendLeavesATokenAndClearsTheForm) {
@@ -180,18 +165,18 @@ TEST_F(HatchTest, PickListsForTheAreaAndTheFile) {
 }
 
 TEST_F(HatchTest, F3AndF4EditTheListsOfTheAreaFound) {
-  UseEditor("");
+  UseEditorScript("");
   SaveCfg();
   Run("TH{F3}"                        // no area yet: nothing
       "Autilmisc{ENTER}{F3}{F4}"
       "{ESC}{ESC}{ESC}");
-  EXPECT_EQ(ReadWholeFile(dir() + "args").value_or(""),
+  EXPECT_EQ(EditorArgs(),
             dir() + "files/FILES.BBS\n" + Tic("DUP/UTILMISC.DUP") + "\n");
 }
 
 TEST_F(HatchTest, AFileThatCannotBeReadAtTheSendSendsNothing) {
   // The editor of F3 takes the file away after the form was drawn ready.
-  UseEditor("rm -f '" + dir() + "files/TOOL.ZIP'\n");
+  UseEditorScript("rm -f '" + dir() + "files/TOOL.ZIP'\n");
   SaveCfg();
   SetupSessionResult r =
       Run("THAutilmisc{ENTER}Ntool.zip{ENTER}{F3}S{ESC}{ESC}{ESC}{ESC}");
