@@ -22,7 +22,7 @@ struct Window {
 
   void DrawValues(const SetupState& st) const {
     int y = menu->y;
-    DrawBox(value_x - 1, y, value_x + width + 1, y + menu->count + 1, kYellow, kBlue, kBlack,
+    DrawBox(value_x - 1, y, value_x + width + 1, y + menu->count + 2, kYellow, kBlue, kBlack,
             false, true);
     for (size_t k = 0; k < side->items.size(); ++k) {
       ShownValue v = ShowField(side->items[k].editor, refs[k], st);
