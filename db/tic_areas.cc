@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/address.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/files.h"
@@ -341,7 +342,7 @@ Tick210Config ParseTick210(std::string_view text) {
   return out;
 }
 
-Tick210Result ImportTick210(TConfig& cfg, NetmailSender& sender, std::string_view path) {
+Tick210Result ImportTick210(TConfig& cfg, std::string_view path) {
   Tick210Result result;
   int code = 0;
   std::optional<std::string> text = ReadWholeFile(path, &code);
@@ -396,6 +397,13 @@ Tick210Result ImportTick210(TConfig& cfg, NetmailSender& sender, std::string_vie
       RemoveFile(old);
     }
   }
+  // One netmail per area: the folder is scanned for the first free number
+  // once, and the numbers after it are tried in turn.
+  uint32_t number = 0;
+  NetmailSender sender([&number](std::string_view dir) -> uint16_t {
+    if (number == 0) number = NextMsgNumber(dir);
+    return number == 0 || number > 65535 ? 0 : uint16_t(number++);
+  });
   for (const TTicArea& a : areas)
     if (!NotifyNewTicArea(next, sender, a, "")) ++result.not_notified;
   PassResult sorted = SortAndIndex(Database(DatabaseId::kTicAreas), next);

@@ -120,6 +120,6 @@ struct Tick210Result {
 // TICAREAS.DAT and every .NTC, .UTC, .ECH and .BAN of TicDirectory (the
 // new lists are written before the old ones go), the sysop is notified of
 // every area, the areas are sorted, and `cfg` takes the main address.
-Tick210Result ImportTick210(TConfig& cfg, NetmailSender& sender, std::string_view path);
+Tick210Result ImportTick210(TConfig& cfg, std::string_view path);
 
 }  // namespace tw

@@ -53,8 +53,7 @@ void RunImport(SetupState& st, int, int) {
     ScreenGuard guard;
     MessageBox(true, kBoxX, kBoxY, kWhite, kBlue, kYellow, kBlue, kBlack, false, "Wait....");
     Out().Flush();
-    NetmailSender sender;
-    r = ImportTick210(st.cfg, sender, path);
+    r = ImportTick210(st.cfg, path);
   }
   switch (r.status) {
     case Tick210Status::kUnreadable:

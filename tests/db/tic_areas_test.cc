@@ -303,9 +303,9 @@ TEST_F(TicAreasTest, ImportReplacesTheTicSetUp) {
       "ZONE 2\r\nNET 100\r\nNODE 5\r\n"
       "AREA " + Path("games") + " Games\r\n2:100/7 &\r\n"
       "AREA " + Path("util") + " Utilities\r\n");
-  NetmailSender sender;
+  Put("mail/7.MSG", "a message of the mailer");
   TConfig& c = mutable_cfg();
-  Tick210Result r = ImportTick210(c, sender, Path("tick210.cfg"));
+  Tick210Result r = ImportTick210(c, Path("tick210.cfg"));
   ASSERT_EQ(r.status, Tick210Status::kImported) << r.reason;
   EXPECT_TRUE(r.main_node_set);
   EXPECT_EQ(c.TicMainNode, "2:100/5");
@@ -321,7 +321,10 @@ TEST_F(TicAreasTest, ImportReplacesTheTicSetUp) {
     EXPECT_FALSE(FileExists(Path(gone))) << gone;
   EXPECT_EQ(Bytes("OLDAREA.BAT"), "old");
   EXPECT_EQ(Bytes("TICNODE.DAT"), "old");
-  EXPECT_EQ(Netmails().size(), 2u);  // the sysop hears of each area
+  // The sysop hears of each area, in the numbers after the folder's last.
+  EXPECT_EQ(Netmails().size(), 3u);
+  EXPECT_TRUE(FileExists(Path("mail/8.MSG")));
+  EXPECT_TRUE(FileExists(Path("mail/9.MSG")));
 }
 
 TEST_F(TicAreasTest, AWrongFileChangesNothing) {
@@ -342,10 +345,9 @@ TEST_F(TicAreasTest, AWrongFileChangesNothing) {
       {"dir.cfg", Tick210Status::kUnreadable},
   };
   for (const Case& k : cases) {
-    NetmailSender sender;
     TConfig& c = mutable_cfg();
     std::string main = c.TicMainNode;
-    Tick210Result r = ImportTick210(c, sender, Path(k.file));
+    Tick210Result r = ImportTick210(c, Path(k.file));
     EXPECT_EQ(r.status, k.status) << k.file;
     EXPECT_EQ(c.TicMainNode, main);
     EXPECT_EQ(Bytes("TICAREAS.DAT"), before);
