@@ -1,5 +1,7 @@
 // TIC config > Globals [260]: adds a node to, or removes it from, the node
 // list of every area of the groups chosen.
+#include <algorithm>
+
 #include "core/address.h"
 #include "core/text.h"
 #include "db/tic_areas.h"

@@ -1,7 +1,6 @@
 #include "setup/screens/tic_groups.h"
 
 #include "core/text.h"
-#include "db/tic_records.h"
 #include "setup/screens/twin_screen.h"
 
 namespace tw {

@@ -14,7 +14,6 @@
 #include "core/text.h"
 #include "db/hatch_token.h"
 #include "db/tic_areas.h"
-#include "setup/engine/field_editor.h"
 #include "setup/ui/labels.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/navigation.h"
@@ -100,7 +99,6 @@ class HatchScreen {
 
  private:
   int RowOf(int item) const { return top_ + item; }  // item 1 .. 7
-  ValuePlace PlaceOf(int item) const { return ValuePlace{v_, RowOf(item), 41}; }
 
   bool Ready() const {
     return f_.found && !f_.file.empty() && FileExists(f_.directory + f_.file);

@@ -1,6 +1,5 @@
 // TIC config > Import TICK210.CFG: the areas, node lists and main address
 // of a TICK210 set-up replace the TIC server's.
-#include "core/netmail.h"
 #include "core/runtime.h"
 #include "core/text.h"
 #include "db/tic_areas.h"
