@@ -114,4 +114,70 @@ int SecondsBetween(std::string_view t1, std::string_view t2) {
   return SecondsOf(t2) - SecondsOf(t1);
 }
 
+namespace {
+
+// Three numbers separated by `sep`, each made of digits only.
+bool ThreeNumbers(std::string_view text, char sep, int out[3]) {
+  for (int i = 0; i < 3; ++i) {
+    size_t end = i < 2 ? text.find(sep) : text.size();
+    if (end == std::string_view::npos) return false;
+    std::string_view part = text.substr(0, end);
+    if (part.empty() || part.size() > 9) return false;
+    int v = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    out[i] = v;
+    text.remove_prefix(i < 2 ? end + 1 : end);
+  }
+  return true;
+}
+
+constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool IsFourthYear(long long year) { return year >= 1972 && (year - 1972) % 4 == 0; }
+
+}  // namespace
+
+bool IsValidTimeText(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+  for (size_t i : {0, 1, 3, 4, 6, 7})
+    if (text[i] < '0' || text[i] > '9') return false;
+  auto two = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  return two(0) <= 23 && two(3) <= 59 && two(6) <= 59;
+}
+
+bool IsValidDateText(std::string_view text) {
+  int v[3];
+  if (!ThreeNumbers(text, '/', v)) return false;
+  int day = v[0], month = v[1];
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  if (day == 31 && (month == 4 || month == 6 || month == 9 || month == 11)) return false;
+  if (month == 2 && day > 28) return false;
+  return true;
+}
+
+std::optional<std::string> ReleaseSeconds(std::string_view date, std::string_view time) {
+  LocalTime now = Now();
+  int d[3], t[3];
+  if (!ThreeNumbers(date, '/', d) || d[1] < 1 || d[1] > 12 || d[0] < 1 || d[0] > 31) {
+    d[0] = now.day, d[1] = now.month, d[2] = now.year;
+  }
+  if (!ThreeNumbers(time, ':', t)) t[0] = now.hour, t[1] = now.minute, t[2] = now.second;
+  long long year = d[2];
+  if (year >= 70 && year <= 99)
+    year += 1900;
+  else if (year < 70)
+    year += 2000;
+  if (year < 1970 || year > 2038) return std::nullopt;  // outside 0 .. 2^31 - 1 anyway
+  long long s = (year - 1970) * 31536000LL;
+  for (long long y = 1972; y < year; y += 4) s += 86400;
+  for (int m = 1; m < d[1]; ++m)
+    s += (m == 2 && IsFourthYear(year) ? 29 : kMonthDays[m - 1]) * 86400LL;
+  s += (d[0] - 1) * 86400LL + t[0] * 3600LL + t[1] * 60LL + t[2];
+  if (s < 0 || s > 0x7FFFFFFFLL) return std::nullopt;
+  return std::to_string(s);
+}
+
 }  // namespace tw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,23 @@ int SecondsBetween(std::string_view t1, std::string_view t2);
 int DayOfWeek(int day, int month, int year);
 // Days since 1 January 1 of the Gregorian calendar (for date windows).
 int32_t DayNumber(int day, int month, int year);
+
+// The release moment of a hatched file.
+//
+// IsValidTimeText: exactly "HH:MM:SS" (two digits each) with HH at most
+// 23, MM and SS at most 59.
+bool IsValidTimeText(std::string_view text);
+// IsValidDateText: three numbers day "/" month "/" year, the month 1 to
+// 12, the day 1 to 31 but not 31 in April, June, September and November
+// and not 29 to 31 in February. The year is not looked at.
+bool IsValidDateText(std::string_view text);
+// The seconds from 1 January 1970 00:00:00 to the local date day/month/
+// year and time hh:mm:ss as they are, with no time-zone offset, in decimal.
+// A date that cannot be read so is today's date, a time that cannot be
+// read the time now. Years 70 to 99 are 1970 to 1999, years below 70 are
+// 2000 to 2069, other years stay; every fourth year from 1972 counts as a
+// leap year. Nothing when the moment does not fit 0 to 2^31 - 1 (the token
+// carries a 32-bit value).
+std::optional<std::string> ReleaseSeconds(std::string_view date, std::string_view time);
 
 }  // namespace tw

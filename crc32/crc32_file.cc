@@ -1,7 +1,5 @@
 #include "crc32/crc32_file.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -94,10 +92,6 @@ uint32_t ReadRest(File& file, uint64_t offset, size_t read_size, uint32_t crc) {
 
 }  // namespace
 
-uint32_t Crc32(uint32_t crc, const void* data, size_t n) {
-  return libdeflate_crc32(crc, data, n);
-}
-
 uint32_t Crc32Combine(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
   return MultModP(X2nModP(length_b, 3), crc_a) ^ crc_b;
 }
@@ -143,14 +137,6 @@ uint32_t Crc32OfFile(File& file, const CrcReadOptions& options) {
   }
   // Whatever was appended meanwhile is read too, as a plain reader would.
   return ReadRest(file, start + length, read_size, crc);
-}
-
-std::string CrcText(uint32_t crc) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string s(8, '0');
-  for (int i = 7; i >= 0; --i, crc >>= 4) s[size_t(i)] = kHex[crc & 15];
-  if (s[0] == '0') s.erase(0, 1);
-  return s;
 }
 
 int RunTwcrc32(const std::vector<std::string>& args) {

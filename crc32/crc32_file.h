@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/crc32.h"
 #include "platform/file.h"
 
 namespace tw::crc32 {
 
-// The common CRC-32 of a byte run, continuing from `crc` (0 to start).
-uint32_t Crc32(uint32_t crc, const void* data, size_t n);
+// The CRC routine and its text (core/crc32.h).
+using ::tw::Crc32;
+using ::tw::CrcText;
 
 // The CRC-32 of A followed by B, from the CRCs of A and B and the length of B.
 uint32_t Crc32Combine(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
@@ -31,10 +33,6 @@ struct CrcReadOptions {
 // Reads the file from its current position to its end and returns the
 // CRC-32 of what was read. Read errors are DosErrors.
 uint32_t Crc32OfFile(File& file, const CrcReadOptions& options = {});
-
-// The eight upper-case hexadecimal digits of the value, most significant
-// first, without the first digit when that one is "0".
-std::string CrcText(uint32_t crc);
 
 // The program: banner, one CRC line (or the syntax line), closing line.
 int RunTwcrc32(const std::vector<std::string>& args);

@@ -123,8 +123,9 @@ std::string CheckConfigScreen(const ConfigScreen& screen) {
     std::string why = CheckFieldEditor(TConfig::Layout(), it.editor);
     if (!why.empty()) return where + "item " + it.item + ": " + why;
   }
-  if (screen.items.back().editor.kind != EditorKind::kQuit)
-    return where + "the last item must end the screen";
+  bool quits = screen.items.back().editor.kind == EditorKind::kQuit;
+  if (!quits && !screen.without_quit) return where + "the last item must end the screen";
+  if (quits && screen.without_quit) return where + "a screen without Quit has a Quit item";
   return {};
 }
 

@@ -36,7 +36,8 @@
 //   - Right opens a submenu item and an item with RightOpens(); F3 edits the
 //     file of a text-file name or a file group; other extended keys are
 //     ignored.
-//   - The screen ends on ESC, on Left and on its last item (Quit/Return).
+//   - The screen ends on ESC, on Left and on its last item (Quit/Return),
+//     unless it is `without_quit`.
 #pragma once
 
 #include <string>
@@ -59,6 +60,9 @@ struct ConfigItem {
 struct ConfigScreen {
   std::string_view id;  // "050": the label table is [050] to [05L]
   std::vector<ConfigItem> items;  // in item order; the last one ends the screen
+  // A screen whose every item is a field (the address tables): no item
+  // ends it, only ESC and Left do.
+  bool without_quit = false;
 };
 
 // The label table of a screen.
@@ -69,7 +73,8 @@ void RunConfigScreen(const ConfigScreen& screen, SetupState& state, int x, int y
 
 // What is wrong with a table ("" when nothing): a field TConfig has not or
 // an editor that cannot edit it, item characters out of order or twice, a
-// last item that does not end the screen.
+// last item that does not end the screen (or one that does in a screen
+// without_quit).
 std::string CheckConfigScreen(const ConfigScreen& screen);
 
 // Every screen registered with TW_REGISTER_CONFIG_SCREEN.

@@ -532,6 +532,16 @@ bool EditFieldFile(const FieldEditor& e, const FieldRef& r, SetupState& st) {
     EditFileGroup(st, e.path(st.cfg));
     return true;
   }
+  if (e.kind == E::kFile && e.f3_edits) {
+    std::string path = TrimText(r.as<std::string>());
+    if (path.empty()) return true;
+    if (!StatPath(path) && !WriteTextFile(path, "")) {
+      ErrorBox(18, 12, e.file_error);
+      return true;
+    }
+    RunEditor(st, path);
+    return true;
+  }
   if (e.kind != E::kTextFileName) return false;
   std::string name = TrimText(r.as<std::string>());
   if (name.empty()) return true;

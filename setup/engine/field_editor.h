@@ -46,7 +46,9 @@
 //                         the file must exist or is created now (empty),
 //                         else FileError(text) ("Invalid File name. Press
 //                         ESC"). MustExist(): no creation ("File not Found!
-//                         Press ESC").
+//                         Press ESC"). F3Edits(): F3 runs the external
+//                         editor on the file named (made empty when missing,
+//                         never deleted: the setting names it).
 //   Program(f)            trimmed; empty is stored; otherwise the program
 //                         must be found (current directory, beside twsetup,
 //                         PATH), else "Invalid File name. Press ESC".
@@ -181,6 +183,7 @@ struct FieldEditor {
 
   // Files.
   bool must_exist = false;
+  bool f3_edits = false;
   std::string_view file_error;
 
   // Cycles and pick lists.
@@ -243,6 +246,7 @@ struct FieldEditor {
     if (e.file_error == kInvalidFileName) e.file_error = kFileNotFound;
     return e;
   }
+  constexpr FieldEditor F3Edits() const { FieldEditor e = *this; e.f3_edits = true; return e; }
   constexpr FieldEditor FileError(std::string_view t) const {
     FieldEditor e = *this;
     e.file_error = t;
@@ -418,8 +422,8 @@ std::string CheckFieldEditor(const RecordLayout& layout, const FieldEditor& edit
 // says itself). Text files, file groups and submenus change nothing here.
 bool EditField(const FieldEditor& editor, const FieldRef& ref, SetupState& state,
                const ValuePlace& place);
-// F3 on an item: the text-file name's file or the file group; false when
-// the kind has nothing for F3.
+// F3 on an item: the text-file name's file, the file group, or the file a
+// file name with F3Edits() names; false when the kind has nothing for F3.
 bool EditFieldFile(const FieldEditor& editor, const FieldRef& ref, SetupState& state);
 
 // The value row of an item.

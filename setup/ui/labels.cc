@@ -85,30 +85,6 @@ LabelTable TicMenuTable() {
   });
 }
 
-LabelTable SystemMenuTable() {
-  return MakeLabelTable("2A", {
-      {'0', "Di~rectories", "Directories"},
-      {'1', "Node Numbers", "Node Numbers"},
-      {'2', "Users", "Users who have access to the system"},
-      {'3', "Aliases", "Destination Alias for the netmail folder"},
-      {'4', "A~KA Match", "Aka Matching"},
-      {'5', "Domain ~Match", "Domain Matching"},
-      {'6', "Al~l Nodelists", "List of all Nodelist IDs of your system"},
-      {'7', "Decompression", "Programs and switches used to decompress mail bundles"},
-      {'8', "Compression", "Programs and switches used to compress mail bundles"},
-      {'9', "External DOS", "Shell to DOS configuration"},
-      {'A', "CFG ~Identification", "Current configuration. Different CFGs must have different IDs"},
-      {'B', "External ASCII Edit~or", "External ASCII Editor. It must be in the current directory or in the PATH"},
-      {'C', "Log ~Type", "Type of log. 0=disable  1=Basic functions 2=full log"},
-      {'D', "Log ~File", "Full Path Name of the Log File"},
-      {'E', "Ke~yboard buffer", "Store a sequence of keystrokes to be activated when TWSETUP is fired up"},
-      {'F', "Mouse Acti~ve", "ON/OFF the mouse in TWSETUP"},
-      {'G', "Screen active", "If OFF, nothing will be displayed on the screen during run-time"},
-      {'H', "Time ~Zone", "Time Zone used in time stamps"},
-      {'I', "Quit", "Return to Previous Menu"},
-  });
-}
-
 LabelTable AreaManagerMenuTable() {
   return MakeLabelTable("32", {
       {'0', "Areas", "Edit message areas"},
@@ -119,32 +95,6 @@ LabelTable AreaManagerMenuTable() {
       {'5', "Import Config", "Import from third party configuration"},
       {'6', "Export Config", "Export to third party configuration"},
       {'7', "Quit", "Return to Previous Menu"},
-  });
-}
-
-LabelTable FaxMenuTable() {
-  return MakeLabelTable("40", {
-      {'0', "Run-Time Options", "Run-Time Options"},
-      {'1', "Edit Fax ~Users", "Edit your local VIP Fax users"},
-      {'2', "F~ax Directory", "Fax main directory"},
-      {'3', "DataBase", "Create Fax phone book for mailing list. Type filename or ENTER for list"},
-      {'4', "FAX Program", "Full Path/Name of your Send-Fax Program"},
-      {'5', "Command Line", "Command sent to the Fax. Use % for the file name, @ for the phone"},
-      {'6', "Ext LOG Program", "Full path/name for the external program that processes the FAX log"},
-      {'7', "Max tries", "Maximum number of attempts to send a fax before cancelling it"},
-      {'8', "Phone Grid", "Use X for valid numbers and - for delimiting groups of numbers"},
-      {'9', "FAX ~Nodelist ID", "Character that identifies the FAX Nodelist"},
-      {'A', "Local Fax ~Grade", "Grade of Fax mail sent by users not found in the VIP nodelist"},
-      {'B', "Fax ~Banner", "Text file used as the heading of all fax mail"},
-      {'C', "Quit", "Return to Previous Menu"},
-  });
-}
-
-LabelTable AliasMenuTable() {
-  return MakeLabelTable("44", {
-      {'0', "Alias ID", "Alias Identification"},
-      {'1', "Edit Aliases", "Edit Alias Database"},
-      {'2', "Quit", "Return to Previous Menu"},
   });
 }
 

@@ -41,16 +41,14 @@ inline LabelTable MakeLabelTable(std::string_view menu, std::initializer_list<La
   return MakeLabelTable(menu, std::span<const LabelEntry>(entries.begin(), entries.size()));
 }
 
-// Navigation menus. (The FIDO menu [020], which has values beside its
-// items, is a configuration screen: setup/screens/fido_menu.cc.)
+// Navigation menus. (The FIDO [020], System [2A0], fax [400] and alias
+// [440] menus, which have values beside their items, are configuration
+// screens in setup/screens/.)
 LabelTable TopMenuTable();          // [010]
 LabelTable InformationMenuTable();  // [000]
 LabelTable UucpMenuTable();         // [0B0]
 LabelTable TicMenuTable();          // [180]
-LabelTable SystemMenuTable();       // [2A0]
 LabelTable AreaManagerMenuTable();  // [320]
-LabelTable FaxMenuTable();          // [400]
-LabelTable AliasMenuTable();        // [440]
 LabelTable FaqMenuTable();          // [4F0]: no items
 
 // Pick lists; the chosen item's position from 0 is what is stored.

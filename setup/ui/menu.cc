@@ -329,7 +329,7 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
         r.code = c;
         return Finish(r);
       }
-      if (k.ctrl()) {
+      if (k.ctrl() || (c == 9 && m.options.returns_tab)) {
         r.code = c;
         return Finish(r);
       }

@@ -32,6 +32,7 @@ struct MenuOptions {
   bool fixed_page = false;  // always 20 items
   bool centred = false;     // labels centred
   bool shadow = false;
+  bool returns_tab = false;  // TAB returns (code 9) instead of being ignored
 };
 
 struct MenuItem {

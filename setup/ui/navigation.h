@@ -1,5 +1,7 @@
-// The navigation menus of the menu tree (information, UUCP, TIC,
-// System, area manager, fax, alias) and what each of their items opens.
+// The navigation menus of the menu tree (information, UUCP, TIC, area
+// manager) and what each of their items opens. (The FIDO, System, fax and
+// alias menus, which have values beside their items, are configuration
+// screens: setup/screens/fido_menu.cc, system_menu.cc, fax_alias_menus.cc.)
 #pragma once
 
 #include <string>

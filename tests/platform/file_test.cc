@@ -21,6 +21,21 @@ TEST(FileTest, CreateNewRefusesAnExistingFile) {
   EXPECT_EQ(*ReadWholeFile(p), "a");
 }
 
+TEST(FileTest, RenameNoReplaceKeepsAFileThatIsThere) {
+  TempDirectory dir;
+  std::string from = dir.path() + "TW1.$$$", to = dir.path() + "TW1.TOK";
+  WriteFileAtomic(from, "new");
+  WriteFileAtomic(to, "old");
+  EXPECT_EQ(RenameNoReplace(from, to), 80);
+  EXPECT_EQ(*ReadWholeFile(to), "old");
+  EXPECT_EQ(*ReadWholeFile(from), "new");
+  ASSERT_EQ(RemoveFile(to), 0);
+  EXPECT_EQ(RenameNoReplace(from, to), 0);
+  EXPECT_EQ(*ReadWholeFile(to), "new");
+  EXPECT_FALSE(FileExists(from));
+  EXPECT_EQ(RenameNoReplace(from, to), 2);  // nothing left to rename
+}
+
 TEST(FileTest, OpenErrorsCarryDosCodes) {
   TempDirectory dir;
   try {

@@ -153,8 +153,14 @@ TEST(ConfigScreens, FaultsOfATableAreFound) {
   const ConfigScreen out_of_order{"990", {{'1', "X", "", edit::Switch("KillSent")},
                                           {'0', "Quit", "", edit::Quit()}}};
   const ConfigScreen no_quit{"990", {{'0', "X", "", edit::Switch("KillSent")}}};
-  for (const ConfigScreen* s : {&unknown, &whole_array, &wrong_kind, &out_of_order, &no_quit})
+  const ConfigScreen quit_in_a_table{
+      "990", {{'0', "X", "", edit::Switch("KillSent")}, {'1', "Quit", "", edit::Quit()}}, true};
+  for (const ConfigScreen* s :
+       {&unknown, &whole_array, &wrong_kind, &out_of_order, &no_quit, &quit_in_a_table})
     EXPECT_NE(CheckConfigScreen(*s), "");
+  // A table of fields alone, ended by ESC and Left.
+  const ConfigScreen table{"990", {{'0', "X", "", edit::Switch("KillSent")}}, true};
+  EXPECT_EQ(CheckConfigScreen(table), "");
 }
 
 }  // namespace

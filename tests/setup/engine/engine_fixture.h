@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <functional>
 #include <span>
@@ -34,9 +36,28 @@ class EngineTest : public UiTest {
     }
   }
   void TearDown() override {
+    if (!old_path_.empty()) setenv("PATH", old_path_.c_str(), 1);
     unsetenv("TW_DRIVE_C");
     ClearScreenRegistry();
     UiTest::TearDown();
+  }
+
+  // An external editor on PATH ("TWED" in cfg_) that notes each file it is
+  // given in dir() + "args" and then runs `body` (the file is "$1").
+  void UseEditorScript(const std::string& body = "") {
+    ASSERT_EQ(MakeDirectory(dir() + "edbin"), 0);
+    std::string path = dir() + "edbin/twed";
+    WriteFileAtomic(path, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir() + "args'\n" + body);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    old_path_ = GetEnv("PATH").value_or("/usr/bin:/bin");
+    setenv("PATH", (dir() + "edbin:" + old_path_).c_str(), 1);
+    cfg_.ExternalEditor = "TWED";
+  }
+  // The files the editor was given, one a line; cleared for the next run.
+  std::string EditorArgs() {
+    std::string a = ReadWholeFile(dir() + "args").value_or("");
+    RemoveFile(dir() + "args");
+    return a;
   }
 
   // Writes cfg_ as TW.CFG, whole: the file a session left goes first (a
@@ -98,6 +119,7 @@ class EngineTest : public UiTest {
   }
 
   TConfig cfg_;
+  std::string old_path_;
 };
 
 // The value of a field of TConfig as a case compares it.

@@ -220,6 +220,21 @@ TEST_F(FieldEditorTest, ATextFileInADirectoryThatIsMissingIsNotMade) {
   EXPECT_EQ(ReadWholeFile(dir() + "txt/NOTE.TXT"), "; a note\r\n");
 }
 
+TEST_F(FieldEditorTest, AFileNameWithF3EditsTheFileItNamesAndKeepsIt) {
+  st_.cfg.ExternalEditor = "";
+  st_.cfg.TicAliasFile = dir() + "ALIAS.FD";
+  FieldEditor plain = edit::FileName("TicAliasFile", 80);
+  FieldRef ref = ResolveField(TConfig::Layout(), &st_.cfg, plain);
+  Keys("");
+  EXPECT_FALSE(EditFieldFile(plain, ref, st_));
+  EXPECT_FALSE(FileExists(st_.cfg.TicAliasFile));
+  // The setting names the file: it is made when missing and stays, empty.
+  EXPECT_TRUE(EditFieldFile(plain.F3Edits(), ref, st_));
+  EXPECT_EQ(ReadWholeFile(st_.cfg.TicAliasFile).value_or("<missing>"), "");
+  st_.cfg.TicAliasFile = "";
+  EXPECT_TRUE(EditFieldFile(plain.F3Edits(), ref, st_));  // nothing named, nothing made
+}
+
 TEST_F(FieldEditorTest, EveryKindRefusesFieldsItCannotEdit) {
   const std::pair<FieldEditor, bool> cases[] = {
       {edit::Switch("KillSent"), true},        {edit::Switch("SysopName"), false},

@@ -64,6 +64,21 @@ TEST_F(MenuTest, HotKeysMatchEitherCaseAndTheLastMatchWins) {
   EXPECT_FALSE(IsMenuHotKey(*m, 'x'));
 }
 
+TEST_F(MenuTest, TabReturnsOnlyWhenTheMenuAsksForIt) {
+  LabelTable t = MakeLabelTable("0B", {{'0', "Alpha", ""}, {'1', "Quit", ""}});
+  Keys("{TAB}q{TAB}q");
+  auto plain = Open(t);
+  EXPECT_EQ(ReadMenuChoice(*plain).code, 'q');  // the TAB was ignored
+  CloseMenu(plain);
+  MenuOptions o;
+  o.returns_tab = true;
+  auto twin = Open(t, 4, 4, o);
+  MenuChoice c = ReadMenuChoice(*twin);
+  EXPECT_FALSE(c.extended);
+  EXPECT_EQ(c.code, 9);
+  EXPECT_EQ(c.result, 0);
+}
+
 // A hot key opens its item at once: the help line on row 25 is the chosen
 // item's while its screen is open, as after a mouse click.
 TEST_F(MenuTest, HotKeyShowsTheChosenItemsHelpLine) {
@@ -225,8 +240,7 @@ TEST_F(PickFileTest, EmptyRowsCannotBeChosenAndEscapeGivesNothing) {
 TEST(LabelTables, EveryIdentifierIsFilledIn) {
   const std::pair<const char*, LabelTable (*)()> tables[] = {
       {"01", TopMenuTable},   {"00", InformationMenuTable},
-      {"0B", UucpMenuTable},  {"18", TicMenuTable},         {"2A", SystemMenuTable},
-      {"32", AreaManagerMenuTable}, {"40", FaxMenuTable},   {"44", AliasMenuTable},
+      {"0B", UucpMenuTable},  {"18", TicMenuTable},         {"32", AreaManagerMenuTable},
       {"4F", FaqMenuTable},
   };
   for (const auto& [menu, fn] : tables) {
@@ -250,9 +264,6 @@ TEST_F(MenuTest, TopMenuAndUucpMenu) {
   auto uucp = Open(UucpMenuTable(), 7, 5);
   EXPECT_EQ(MenuCount(*uucp), 13);
   EXPECT_EQ(MenuHotKey(*uucp, 12), 'X');
-  auto sys = Open(SystemMenuTable(), 7, 3);
-  EXPECT_EQ(MenuCount(*sys), 19);
-  EXPECT_TRUE(sys->valid);  // row 3 + 19 fits
 }
 
 TEST(LabelTables, ValueNames) {

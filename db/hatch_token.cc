@@ -1,0 +1,108 @@
+#include "db/hatch_token.h"
+
+#include "core/config.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+
+namespace tw {
+namespace {
+
+constexpr int kNameAttempts = 1000;
+constexpr int kFileExists = 80;
+
+// "TW" and the last six of eight random digits.
+std::string TokenStem() { return "TW" + RandomHex8().substr(2); }
+
+}  // namespace
+
+HatchToken MakeHatchToken(const TTicArea& area, std::string_view file, std::string_view directory,
+                          std::string_view magic, std::string_view desc, std::string_view release,
+                          std::string_view crc) {
+  HatchToken t;
+  t.release = std::string(release);
+  t.area = area.area_name;
+  t.area_desc = area.description;
+  t.origin = area.tic_main_node;
+  t.file = std::string(file);
+  if (UpperText(directory) != UpperText(area.area_path)) t.path = std::string(directory);
+  t.magic = std::string(magic);
+  t.desc = std::string(desc);
+  t.crc = std::string(crc);
+  return t;
+}
+
+std::string HatchTokenText(const HatchToken& t) {
+  std::string out;
+  auto line = [&](std::string_view keyword, std::string_view value) {
+    out += std::string(keyword) + " " + std::string(value) + "\r\n";
+  };
+  line("Release", t.release);
+  line("Area", t.area);
+  line("AreaDesc", t.area_desc);
+  line("Origin", t.origin);
+  line("From", t.origin);
+  line("File", t.file);
+  if (!t.path.empty()) line("Pth", t.path);
+  if (!t.magic.empty()) line("Magic", t.magic);
+  line("Desc", t.desc);
+  line("CRC", t.crc);
+  return out;
+}
+
+std::string HatchHoldDirectory(const TConfig& cfg) { return AddBackslash(cfg.TicDirectory) + "HOLD\\"; }
+
+HatchWriteResult WriteHatchToken(std::string_view hold_directory, std::string_view text) {
+  HatchWriteResult result;
+  std::string dir = AddBackslash(hold_directory);
+  // The text is written under the ".$$$" name of the token first.
+  std::string temp;
+  for (int i = 0;; ++i) {
+    if (i == kNameAttempts) {
+      result.error = kFileExists;
+      return result;
+    }
+    std::string stem = TokenStem();
+    if (FileExists(dir + stem + ".TOK")) continue;
+    int code = 0;
+    std::optional<File> f = File::TryOpen(dir + stem + ".$$$", OpenMode::kCreateNew, &code);
+    if (!f) {
+      if (code == kFileExists) continue;
+      result.error = code;
+      return result;
+    }
+    try {
+      f->Write(text);
+      f->Sync();
+      f->Close();
+    } catch (const DosError& e) {
+      f.reset();
+      RemoveFile(dir + stem + ".$$$");
+      result.error = e.code();
+      return result;
+    }
+    temp = dir + stem + ".$$$";
+    result.name = stem + ".TOK";
+    break;
+  }
+  // Then it takes a free ".TOK" name, its own or another.
+  for (int i = 0; i < kNameAttempts; ++i) {
+    int code = RenameNoReplace(temp, dir + result.name);
+    if (code == 0) {
+      result.ok = true;
+      return result;
+    }
+    if (code != kFileExists) {
+      result.error = code;
+      break;
+    }
+    result.name = TokenStem() + ".TOK";
+  }
+  if (result.error == 0) result.error = kFileExists;
+  RemoveFile(temp);
+  result.name.clear();
+  return result;
+}
+
+}  // namespace tw
