@@ -389,18 +389,6 @@ int RenamePath(std::string_view from, std::string_view to) {
   return ::rename(a.c_str(), b.c_str()) == 0 ? 0 : DosCodeFromErrno(errno, true);
 }
 
-int RenameNoReplace(std::string_view from, std::string_view to) {
-  if (!IsMappablePath(from) || !IsMappablePath(to)) return kUnmappablePath;
-  std::string a = HostPath(from), b = HostPath(to);
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return DosCodeFromErrno(errno, true);
-  // A file system without that rename: a hard link fails as well when the
-  // name is taken, and the old name goes afterwards.
-  if (::link(a.c_str(), b.c_str()) != 0) return DosCodeFromErrno(errno, true);
-  ::unlink(a.c_str());
-  return 0;
-}
-
 int SetReadOnly(std::string_view path, bool read_only) {
   if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
@@ -591,6 +579,7 @@ std::string HostDirectory(std::string_view directory) {
 }  // namespace
 
 int RenameNoReplace(std::string_view from, std::string_view to) {
+  if (!IsMappablePath(from) || !IsMappablePath(to)) return kUnmappablePath;
   return RenameNoReplaceHost(HostPath(from), HostPath(to));
 }
 

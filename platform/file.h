@@ -142,10 +142,6 @@ int MakeDirectory(std::string_view path);
 int RemoveFile(std::string_view path);
 int RemoveDirectory(std::string_view path);
 int RenamePath(std::string_view from, std::string_view to);
-// Renames only when `to` does not exist: an existing file there is never
-// replaced (DOS code 80, "file exists"). The check and the rename are one
-// step, so another program creating `to` meanwhile keeps its file.
-int RenameNoReplace(std::string_view from, std::string_view to);
 int SetReadOnly(std::string_view path, bool read_only);
 
 // Whole-file helpers.
