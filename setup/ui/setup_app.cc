@@ -188,6 +188,7 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   Screen& s = Out();
   FullScreen fs(s, backend);
   SetupState st;
+  st.args = args;
   st.program_dir = DirectoryOf(program_path);
   SetMenuProgramDir(st.program_dir);
 
@@ -269,7 +270,8 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   DeleteFiles(AddBackslash(st.cfg.FidoServerPath) + "*.$$$", true);
   for (char c : st.desk.keystrokes) fs.term().PushKey(Key{uint8_t(c), 0});
 
-  // 12. The main loop, then the end.
+  // 12. The main loop, then the end. F1 finds the manual beside TW.CFG.
+  SetMenuProgramDir(st.config_dir);
   MainLoop(st);
   return EndSequence(st, fs);
 }

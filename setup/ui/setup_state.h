@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/config.h"
 #include "db/desk_record.h"
@@ -23,6 +24,7 @@
 namespace tw {
 
 struct SetupState {
+  std::vector<std::string> args;  // the command line after the program name
   TConfig cfg;
   std::string config_dir;  // with a trailing separator, or empty (current directory)
   std::string program_dir;
