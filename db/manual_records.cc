@@ -30,12 +30,11 @@ TDocLine TDocLine::Of(std::string_view line) {
 
 std::string TDocLine::Shown() const {
   std::string s;
-  s.reserve(kSize - 1);
+  s.reserve(kSize - 1);  // the record but its last byte
   auto shown = [](char c) { return c == '\r' || c == '\n' ? ' ' : c; };
   s.push_back(shown(lead));
   for (char c : text) s.push_back(shown(c));
   s.push_back(shown(cr));
-  s.push_back(shown(lf));
   return s;
 }
 

@@ -32,7 +32,7 @@ struct TDocLine {
 
   // A line of text: its first 78 characters, padded with blanks.
   static TDocLine Of(std::string_view line);
-  // The 80 characters shown, CR and LF as blanks.
+  // The first 80 characters as shown, CR and LF as blanks.
   std::string Shown() const;
 
   static const RecordLayout& Layout();

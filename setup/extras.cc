@@ -1,6 +1,9 @@
 #include "setup/extras.h"
 
+#include "platform/keys.h"
 #include "setup/install.h"
+#include "setup/manual_viewer.h"
+#include "setup/ui/toolkit.h"
 
 namespace tw {
 namespace {
@@ -12,6 +15,26 @@ const Registration kRegistration;
 
 }  // namespace
 
-void RegisterSetupExtras() { RegisterInstaller(); }
+void RegisterSetupExtras() {
+  RegisterInstaller();
+  RegisterManual();
+}
+
+bool AskYesNo(int x, int y, std::string_view text) {
+  ScreenGuard guard;
+  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
+  for (;;) {
+    KeyEvent k = WaitKey();
+    if (k.extended()) continue;
+    char ch = char(k.key.ch);
+    if (ch == 13 || ch == 'Y' || ch == 'y') return true;
+    if (ch == 27 || ch == 'N' || ch == 'n') return false;
+  }
+}
+
+std::string ShortPath(std::string_view path, size_t room) {
+  if (path.size() <= room || room < 4) return std::string(path);
+  return "..." + std::string(path.substr(path.size() - (room - 3)));
+}
 
 }  // namespace tw

@@ -4,8 +4,17 @@
 // registers them again with RegisterSetupExtras.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace tw {
 
 void RegisterSetupExtras();
+
+// The question boxes they share: `text` in a message box at (x, y) until
+// Enter or "Y" (true), or "N" or ESC (false); other keys are ignored.
+bool AskYesNo(int x, int y, std::string_view text);
+// A path cut from the left to `room` characters, "..." in front, for a box.
+std::string ShortPath(std::string_view path, size_t room);
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/keys.h"
+#include "setup/extras.h"
 #include "setup/install_files.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/toolkit.h"
@@ -219,19 +220,7 @@ class InstallForm {
 
 // "Replace <target>? (Y,n)": Enter or Y replaces, N or ESC skips.
 bool AskReplace(const std::string& target) {
-  std::string shown = target;
-  constexpr size_t kRoom = 62;
-  if (shown.size() > kRoom) shown = "..." + shown.substr(shown.size() - (kRoom - 3));
-  ScreenGuard guard;
-  MessageBox(true, 3, 20, kWhite, kBlue, kYellow, kBlue, kBlack, false,
-             "Replace " + shown + "? (Y,n)");
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char ch = char(k.key.ch);
-    if (ch == 13 || ch == 'Y' || ch == 'y') return true;
-    if (ch == 27 || ch == 'N' || ch == 'n') return false;
-  }
+  return AskYesNo(3, 20, "Replace " + ShortPath(target, 62) + "? (Y,n)");
 }
 
 void WaitForEnter(std::string_view text) {
