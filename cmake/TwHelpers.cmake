@@ -13,10 +13,11 @@ function(tw_add_gtest name)
 endfunction()
 
 # tw_add_e2e(NAME COMMAND cmd args...)
-# An end-to-end test that runs the real programs from build/bin.
+# An end-to-end test that runs the real programs from build/bin; TW_VERSION
+# in its environment is the version they carry.
 function(tw_add_e2e name)
   cmake_parse_arguments(T "" "" "COMMAND" ${ARGN})
   add_test(NAME ${name} COMMAND ${T_COMMAND})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "TW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TW_SOURCE_DIR=${CMAKE_SOURCE_DIR};TW_VERSION=${PROJECT_VERSION}")
 endfunction()

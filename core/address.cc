@@ -183,12 +183,18 @@ void MatchAka(const AkaTables& tables, std::string* origin, std::string_view des
 
 std::string MsgidSerial() { return RandomHex8(); }
 
-uint16_t NextMsgNumber(std::string_view directory) {
+uint16_t NextMsgNumber(std::string_view directory, bool* temp_files) {
   long highest = 0;
-  for (const DirEntry& entry : FindFiles(AddBackslash(directory) + "*.MSG")) {
-    std::string_view name = entry.name;
+  if (temp_files) *temp_files = false;
+  // Names only: a folder of thousands of messages costs one listing, not a
+  // look at every file.
+  for (const std::string& entry : FindNames(AddBackslash(directory) + "*")) {
+    std::string_view name = entry;
+    if (temp_files && IsTempName(name)) *temp_files = true;
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !EqualsNoCase(name.substr(dot + 1), "MSG")) continue;
     long number = 0;
-    if (DigitsValue(name.substr(0, name.rfind('.')), 65535, &number)) {
+    if (DigitsValue(name.substr(0, dot), 65535, &number)) {
       highest = std::max(highest, number);
     }
   }

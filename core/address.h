@@ -110,8 +110,9 @@ std::string MsgidSerial();
 // stem is not a decimal number of 0 to 65535 are ignored), 1 in an empty
 // folder. Returns 0 when 65535.MSG is taken and no higher number exists.
 // A writer creates the file exclusively and tries the next number when
-// another program took this one meanwhile.
-uint16_t NextMsgNumber(std::string_view directory);
+// another program took this one meanwhile. With `temp_files`, it is set
+// when the same listing met temporary files of these programs (IsTempName).
+uint16_t NextMsgNumber(std::string_view directory, bool* temp_files = nullptr);
 // "<number>.MSG" (no directory).
 std::string MsgName(uint16_t number);
 // MsgName(NextMsgNumber(directory)); empty when no number is free.

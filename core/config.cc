@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -51,7 +52,7 @@ constexpr std::string_view kDefaultXlat =
 static_assert(kDefaultXlat.size() == 128);
 
 constexpr std::string_view kDefaultOrigin = "Tidewire gateway by Pinewood Forge";
-constexpr std::string_view kDefaultTearLine = "Tidewire 0.24";
+constexpr std::string_view kDefaultTearLine = "Tidewire " TW_VERSION;
 
 void SetDefaultArea(TConfig& cfg) {
   TFolder& a = cfg.DefaultArea;
@@ -131,6 +132,8 @@ ConfigUpgradeFn UpgradeOldConfig = &NoConfigUpgrade;
 
 ConfigLoad LoadConfigForSetup(std::string_view dir, TConfig& cfg, bool& modified,
                               ConfigStatus& status) {
+  // What a save that was killed left beside TW.CFG goes first.
+  RemoveStaleTempFiles(AddBackslash(dir));
   std::string path = ConfigPath(dir);
   if (!FileExists(path)) {
     modified = true;
@@ -167,6 +170,27 @@ ConfigLoad LoadConfigForSetup(std::string_view dir, TConfig& cfg, bool& modified
   return result;
 }
 
+namespace {
+
+// The record to store: `mine` over what the file holds now. A field entry
+// that `mine` changed against `base` (the bytes the record was read from)
+// is taken from `mine`; every other one stays as another writer may have
+// stored it since.
+std::string MergeChanges(const uint8_t* base, const std::string& mine, const std::string& now) {
+  std::string out = now;
+  for (const ConfigField& f : ConfigFields()) {
+    const size_t size = f.EntrySize();
+    for (size_t i = 0; i < f.count; ++i) {
+      size_t at = f.offset + i * size;
+      if (std::memcmp(mine.data() + at, base + at, size) != 0)
+        std::memcpy(out.data() + at, mine.data() + at, size);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool SaveConfig(std::string_view dir, TConfig& cfg, ConfigStatus& status) {
   std::string path = ConfigPath(dir);
   // A write-protected TW.CFG is not replaced, as it could not be rewritten
@@ -174,18 +198,25 @@ bool SaveConfig(std::string_view dir, TConfig& cfg, ConfigStatus& status) {
   if (std::optional<DirEntry> old = StatPath(path); old && (old->is_dir || old->read_only))
     return false;
   if (!DirectoryExists(AddBackslash(dir))) return false;
+  // Every writer of TW.CFG holds this lock from reading the file to putting
+  // the new one in place, so that no update of another is lost.
+  std::optional<FileLock> lock = FileLock::Acquire(AddBackslash(dir) + kConfigLockFileName);
+  if (!lock) return false;
   TConfig next = cfg;
   ConfigStatus next_status = status;
   next.Version = kConfigVersion;
   CheckConfigDirs(next, next_status);
   std::string bytes = EncodedBytes(next);
+  // What another program stored since `cfg` was read is kept.
+  if (std::optional<std::string> now = ReadWholeFile(path); now && now->size() == TConfig::kSize)
+    bytes = MergeChanges(cfg.raw.data(), bytes, *now);
   try {
     WriteFileAtomic(path, bytes);
   } catch (const DosError& e) {
     if (IsCreateFailure(e.code())) return false;
     throw;
   }
-  std::memcpy(next.raw.data(), bytes.data(), bytes.size());
+  next = TConfig::Decode(reinterpret_cast<const uint8_t*>(bytes.data()));
   cfg = std::move(next);
   status = next_status;
   return true;

@@ -16,11 +16,14 @@
 
 #include "core/folder.h"
 #include "core/layout.h"
+#include "core/version.h"
 
 namespace tw {
 
 inline constexpr const char* kConfigFileName = "TW.CFG";
-inline constexpr const char* kConfigVersion = "0.24";
+// The lock file beside TW.CFG that every writer of it holds (SaveConfig).
+inline constexpr const char* kConfigLockFileName = "TWCFG.LCK";
+inline constexpr const char* kConfigVersion = kVersion;
 struct TConfig {
   static constexpr size_t kSize = 16679;
 
@@ -329,17 +332,24 @@ enum class ConfigLoad {
 
 // The setup program's loader. Sets `modified` when the record in memory
 // differs from the file (an old version tag was replaced) or no usable
-// file exists, and clears `status` when the record was read.
+// file exists, and clears `status` when the record was read. It first
+// removes the temporary files that killed saves left in the directory
+// (RemoveStaleTempFiles).
 ConfigLoad LoadConfigForSetup(std::string_view dir, TConfig& cfg, bool& modified,
                               ConfigStatus& status);
 
 // Writes `cfg` as directory + TW.CFG, with the version tag set and the
 // directories checked (CheckConfigDirs) first. The new file is written
-// beside the old one and renamed over it, so that a failed save leaves the
-// old file whole. Returns false, with `cfg` and `status` unchanged and
-// nothing written, when the file cannot be created (the directory is
-// missing or not writable, or TW.CFG is read-only). A write error (a full
-// disk) throws DosError.
+// beside the old one, flushed and renamed over it, so that a failed save
+// leaves the old file whole. Saves are serialised by an exclusive lock on
+// TWCFG.LCK beside TW.CFG, held from reading the file as it is now to the
+// rename; the fields that `cfg` changed since it was read (against
+// cfg.raw) go over that file, and every other field keeps what another
+// program (twsetup --set, another twsetup) stored meanwhile; `cfg` then
+// holds the record as saved. Returns false, with `cfg` and `status`
+// unchanged and nothing written, when the file cannot be created (the
+// directory is missing or not writable, or TW.CFG is read-only). A write
+// error (a full disk) throws DosError.
 bool SaveConfig(std::string_view dir, TConfig& cfg, ConfigStatus& status);
 
 // Tests every directory field in table order: an existing directory gets

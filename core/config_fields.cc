@@ -1,6 +1,7 @@
 #include "core/config_fields.h"
 
 #include "core/folder.h"
+#include "core/version.h"
 
 namespace tw {
 namespace {
@@ -12,8 +13,10 @@ using C = FieldCheck;
 constexpr std::string_view kIdChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kNodelistSlotChars = ".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// UUCP grades: a letter or a digit, its case kept (lower-case grades are
+// a class of their own).
 constexpr std::string_view kGradeChars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 constexpr ConfigField Str(Field f, uint16_t offset, uint8_t capacity, std::string_view label,
                           std::string_view def = {}, FieldCheck check = C::kNone) {
@@ -67,7 +70,7 @@ constexpr ConfigField Plain(Field f, uint16_t offset, std::string_view label,
 
 constexpr ConfigField kFields[] = {
     // Header and directories.
-    Str(TW_CFG(Version), 0, 5, "-", "0.24"),
+    Str(TW_CFG(Version), 0, 5, "-", TW_VERSION),
     Chr(TW_CFG(CfgId), 6, "CFG Identification", "A"),
     Str(TW_CFG(NodePath), 7, 79, "Node Path", "\\TW\\NODELIST\\"),
     Str(TW_CFG(AreasPath), 87, 79, "AREAS Path", "\\TW\\AREAS\\"),

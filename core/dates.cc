@@ -13,8 +13,11 @@ const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat
 namespace {
 
 std::string Two(int v) {
+  v %= 100;
+  // The usual case without printf: it runs for every line of a cost report.
+  if (v >= 0) return std::string{char('0' + v / 10), char('0' + v % 10)};
   char b[16];
-  std::snprintf(b, sizeof b, "%02d", v % 100);
+  std::snprintf(b, sizeof b, "%02d", v);
   return b;
 }
 

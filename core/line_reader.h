@@ -19,7 +19,8 @@ namespace tw {
 // line longer than 255 characters is handed out in pieces of 255, the rest
 // following as the next line; a line of exactly 255 characters followed by
 // its end is one line. The last line of the file needs no end. An empty
-// file has no lines.
+// file has no lines. A Ctrl-Z ends the text (DosText): nothing after it is
+// read.
 //
 // eof() becomes true as soon as nothing is left to read: right after the
 // last line was handed out, so that "lines remain" is simply !eof(). Read
@@ -50,10 +51,11 @@ class LineReader {
   bool HaveByte() { return pos_ < len_ || Fill(); }
 
   File file_;
-  std::vector<char> buffer_;
+  PageBuffer buffer_;  // page-aligned: see PageBuffer
   size_t pos_ = 0;
   size_t len_ = 0;
   bool eof_ = false;
+  bool ended_ = false;  // a Ctrl-Z was read
 };
 
 }  // namespace tw

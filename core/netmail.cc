@@ -1,5 +1,6 @@
 #include "core/netmail.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/files.h"
 #include "core/line_reader.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -20,13 +22,13 @@ namespace {
 
 constexpr char kKludge = '\x01';
 constexpr char kCr = '\r';
-constexpr const char* kPidText = "TW 0.24 ";
+constexpr const char* kPidText = "TW " TW_VERSION " ";
 constexpr const char* kContinuationNotice = "* Continuation from previous message....";
 constexpr const char* kContinuesNotice = "Continues in the next message  -->";
-constexpr const char* kTearLine = "--- Tidewire 0.24";
-constexpr const char* kViaProduct = " Tidewire 0.24 ";
+constexpr const char* kTearLine = "--- Tidewire " TW_VERSION;
+constexpr const char* kViaProduct = " Tidewire " TW_VERSION " ";
 constexpr size_t kViaLineLength = 80;
-constexpr size_t kOutputBufferSize = 8192;
+constexpr size_t kOutputBufferSize = size_t(64) << 10;
 constexpr int kDosFileExists = 80;
 constexpr int kDosCannotMake = 82;
 
@@ -152,48 +154,31 @@ std::string KludgeLines(const MessageParts& m, std::string_view serial) {
   return out;
 }
 
-// Writes one message file through a buffer of 8 KB.
+// Writes one message file through a page-aligned buffer, in whole pages
+// but for the last piece (see PageBuffer).
 class MessageWriter {
  public:
-  explicit MessageWriter(File file) : file_(std::move(file)) { buffer_.reserve(kOutputBufferSize); }
+  explicit MessageWriter(File& file) : file_(file), buffer_(kOutputBufferSize) {}
   void Put(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kOutputBufferSize) Flush();
-    if (bytes.size() >= kOutputBufferSize) {
-      file_.Write(bytes);
-    } else {
-      buffer_ += bytes;
+    while (!bytes.empty()) {
+      size_t n = std::min(bytes.size(), buffer_.size() - used_);
+      std::memcpy(buffer_.data() + used_, bytes.data(), n);
+      used_ += n;
+      bytes.remove_prefix(n);
+      if (used_ == buffer_.size()) Flush();
     }
   }
   void Put(char c) { Put(std::string_view(&c, 1)); }
-  void Close() {
-    Flush();
-    file_.Close();
+  void Flush() {
+    if (used_ > 0) file_.Write(buffer_.data(), used_);
+    used_ = 0;
   }
 
  private:
-  void Flush() {
-    if (!buffer_.empty()) file_.Write(buffer_);
-    buffer_.clear();
-  }
-  File file_;
-  std::string buffer_;
+  File& file_;
+  PageBuffer buffer_;
+  size_t used_ = 0;
 };
-
-// Creates the next message file exclusively. A number that another program
-// took after `source` looked at the folder is passed over for the next.
-std::pair<File, std::string> CreateMessageFile(const NetmailSender::MsgNumberSource& source,
-                                               std::string_view mail_path) {
-  std::string dir = AddBackslash(mail_path);
-  uint32_t number = source(mail_path);
-  for (; number != 0 && number <= 65535; ++number) {
-    std::string name = MsgName(uint16_t(number));
-    int error = 0;
-    std::optional<File> file = File::TryOpen(dir + name, OpenMode::kCreateNew, &error);
-    if (file) return {std::move(*file), name};
-    if (error != kDosFileExists) TW_THROW_DOS(error, dir + name);
-  }
-  TW_THROW_DOS(kDosCannotMake, dir + "*.MSG: no free message number");
-}
 
 const char* const kAttributeNames[16] = {
     "Private", "Crash", "Received", "Sent",    "File",   "Transit", "Orphan", "Kill/Sent",
@@ -310,9 +295,45 @@ void ClearNetmailRequest(TNetmailRequest* request) {
   request->attribute = kMsgPrivate | kMsgKillSent | kMsgLocal;
 }
 
-NetmailSender::NetmailSender() : number_source_(NextMsgNumber) {}
+namespace {
+
+// The number after the highest of the folder, from one listing of its
+// names; what killed runs left there (temporary files no process holds)
+// is removed on the way, at no further cost when there is none.
+uint16_t ScanMailFolder(std::string_view directory) {
+  bool leftovers = false;
+  uint16_t next = NextMsgNumber(directory, &leftovers);
+  if (leftovers) RemoveStaleTempFiles(AddBackslash(directory));
+  return next;
+}
+
+}  // namespace
+
+NetmailSender::NetmailSender() : number_source_(ScanMailFolder) {}
 
 NetmailSender::NetmailSender(MsgNumberSource source) : number_source_(std::move(source)) {}
+
+void NetmailSender::LookAtFolder(std::string_view mail_path) {
+  if (numbered_ && numbered_dir_ == mail_path) return;
+  next_number_ = number_source_(mail_path);
+  numbered_dir_ = std::string(mail_path);
+  numbered_ = true;
+}
+
+std::string NetmailSender::Publish(TempFile& message, std::string_view mail_path) {
+  std::string dir = AddBackslash(mail_path);
+  CrashPoint("netmail.before-publish");
+  for (; next_number_ != 0 && next_number_ <= 65535; ++next_number_) {
+    std::string name = MsgName(uint16_t(next_number_));
+    int rc = message.PublishAs(name);
+    if (rc == 0) {
+      ++next_number_;
+      return name;
+    }
+    if (rc != kDosFileExists) TW_THROW_DOS(rc, dir + name);
+  }
+  TW_THROW_DOS(kDosCannotMake, dir + "*.MSG: no free message number");
+}
 
 NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRequest& request,
                                          const InternetRecipients& recipients,
@@ -340,11 +361,10 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
     // Counts what the size limit looks at: prefix, recipient lines, the
     // continuation notice and the body lines with their CRs.
     uint32_t size = uint32_t(m.prefix.size());
-    auto [file, name] = CreateMessageFile(number_source_, config.MailPath);
-    if (part == 1) result.first_name = name;
-    result.parts = part;
-
-    MessageWriter out(std::move(file));
+    // The folder is looked at before a file of this run is in it.
+    LookAtFolder(config.MailPath);
+    TempFile message = TempFile::Create(AddBackslash(config.MailPath));
+    MessageWriter out(message.file());
     out.Put(header_bytes);
     out.Put(KludgeLines(m, serial));
     out.Put(m.recipient_lines);
@@ -364,10 +384,10 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
         first_line = false;
         body->ReadLine(&line);
         // A NUL ends the message text for every reader of stored messages.
-        std::erase(line, '\0');
+        if (line.find('\0') != std::string::npos) std::erase(line, '\0');
+        line.push_back(kCr);
         out.Put(line);
-        out.Put(kCr);
-        size += uint32_t(line.size() + 1);
+        size += uint32_t(line.size());
       }
       if (!body->eof()) {
         out.Put(kCr);
@@ -380,7 +400,11 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
       out.Put(m.via_line);
       out.Put(kCr);
     }
-    out.Close();
+    out.Flush();
+    // Complete under its number, or not there at all.
+    std::string name = Publish(message, config.MailPath);
+    if (part == 1) result.first_name = name;
+    result.parts = part;
     serial = MsgidSerial();
     if (limit == 0 || !body || body->eof()) break;
   }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace tw {
 
 struct TConfig;
@@ -188,17 +190,29 @@ class NetmailSender {
   // A body file that cannot be opened counts as none: the message then has
   // no body, tear line or Via line.
   //
-  // Each message file is created exclusively; when its number was taken
-  // since the folder was scanned (the mailer or the gateway engine wrote a
-  // message meanwhile), the next number is tried, so that no message is
-  // ever overwritten. I/O errors, and a folder without a free number,
-  // throw DosError; a partly written file then stays.
+  // Each message is written under a temporary name in the folder and then
+  // renamed to its number in one step that refuses a taken number: a
+  // mailer never sees a message half written, and when the number was
+  // taken since the folder was looked at (the mailer or the gateway engine
+  // wrote a message meanwhile), the next one is tried, so that no message
+  // is ever overwritten. The folder is scanned for the highest number once
+  // per sender and folder; later messages count on from there. I/O errors,
+  // and a folder without a free number, throw DosError; the unfinished
+  // message is then removed.
   NetmailResult SendNetmail(const TConfig& config, const TNetmailRequest& request,
                             const InternetRecipients& recipients, std::string_view body_file,
                             const NetmailPrefix& prefix = {}, std::string_view pid_suffix = {});
 
  private:
+  // Takes the next number from the number source, once per folder.
+  void LookAtFolder(std::string_view mail_path);
+  // Puts a written message in place under the next free number.
+  std::string Publish(TempFile& message, std::string_view mail_path);
+
   MsgNumberSource number_source_;
+  bool numbered_ = false;
+  std::string numbered_dir_;
+  uint32_t next_number_ = 0;  // 0: no number is free
 };
 
 // The header of a stored message as read back.

@@ -4,18 +4,19 @@
 
 #include "core/console_io.h"
 #include "core/dates.h"
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
 
-const char* const kClosingLine = "Tidewire 0.24 - (c) Pinewood Forge. Thank you for using it.";
+const char* const kClosingLine = "Tidewire " TW_VERSION " - (c) Pinewood Forge. Thank you for using it.";
 
 namespace {
 
 constexpr const char* kBannerTitle =
-    "  Tidewire 0.24 - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
+    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
 constexpr const char* kBannerNotice = "Copyright (c) Pinewood Forge. All rights reserved.";
 
 struct ErrorText {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/version.h"
 #include "platform/runner.h"
 #include "platform/screen.h"
 
@@ -28,8 +29,7 @@ enum ExitCode : int {
 };
 
 inline constexpr const char* kProductName = "Tidewire";
-inline constexpr const char* kVersion = "0.24";
-// "Tidewire 0.24" followed by the maker's words: the programs' closing line.
+// "Tidewire " + kVersion (core/version.h) followed by the maker's words: the programs' closing line.
 extern const char* const kClosingLine;
 
 // The screen all runtime output goes to (the process's console).

@@ -30,6 +30,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // swallow the closing quote and the address after it.
 std::string QuotedString(std::string_view text);
 
+// A DOS text file ends at its first Ctrl-Z (26), as the DOS runtime reads
+// text: every reader of DOS text (message bodies, nodelists, TIC and flow
+// files, routing texts, logs) takes the bytes before it and nothing after.
+inline constexpr char kDosTextEnd = '\x1A';
+inline std::string_view DosText(std::string_view bytes) {
+  return bytes.substr(0, bytes.find(kDosTextEnd));
+}
+
 uint32_t Crc32Update(uint32_t reg, const void* data, size_t n);
 uint32_t Crc32Register(std::string_view text);  // no final inversion
 std::string Crc32Hex(std::string_view text);    // the common CRC-32, 8 upper-case digits

@@ -15,10 +15,12 @@ namespace tw::crc32 {
 namespace {
 
 constexpr uint32_t kPoly = 0xEDB88320u;
-constexpr size_t kReadSize = size_t(1) << 20;
-// Below this size one thread reads faster than several start.
+// Threads pay in wall time on large files only, and each one adds some
+// process time (bench/crc32: four threads keep it within a fifth of one
+// thread's and read 1 GB in a third of the time; eight add more time than
+// they save).
 constexpr uint64_t kThreadedMinimum = uint64_t(64) << 20;
-constexpr unsigned kMaxThreads = 8;
+constexpr unsigned kMaxThreads = 4;
 
 // a * b modulo the CRC polynomial, both in reflected form.
 uint32_t MultModP(uint32_t a, uint32_t b) {
@@ -64,13 +66,13 @@ struct Chunk {
   std::exception_ptr error;
 };
 
-void ReadChunk(File* file, Chunk* c) {
+void ReadChunk(File* file, size_t read_size, Chunk* c) {
   try {
-    std::unique_ptr<char[]> buf(new char[kReadSize]);
+    PageBuffer buf(read_size);
     while (c->read < c->length) {
-      size_t want = size_t(std::min<uint64_t>(kReadSize, c->length - c->read));
-      size_t got = file->ReadAt(c->offset + c->read, buf.get(), want);
-      c->crc = Crc32(c->crc, buf.get(), got);
+      size_t want = size_t(std::min<uint64_t>(read_size, c->length - c->read));
+      size_t got = file->ReadAt(c->offset + c->read, buf.data(), want);
+      c->crc = Crc32(c->crc, buf.data(), got);
       c->read += got;
       if (got < want) break;
     }
@@ -80,13 +82,13 @@ void ReadChunk(File* file, Chunk* c) {
 }
 
 // Sequential reading from `offset` to the end of the file.
-uint32_t ReadRest(File& file, uint64_t offset, uint32_t crc) {
-  std::unique_ptr<char[]> buf(new char[kReadSize]);
+uint32_t ReadRest(File& file, uint64_t offset, size_t read_size, uint32_t crc) {
+  PageBuffer buf(read_size);
   for (;;) {
-    size_t got = file.ReadAt(offset, buf.get(), kReadSize);
-    crc = Crc32(crc, buf.get(), got);
+    size_t got = file.ReadAt(offset, buf.data(), read_size);
+    crc = Crc32(crc, buf.data(), got);
     offset += got;
-    if (got < kReadSize) return crc;
+    if (got < read_size) return crc;
   }
 }
 
@@ -100,10 +102,12 @@ uint32_t Crc32Combine(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
   return MultModP(X2nModP(length_b, 3), crc_a) ^ crc_b;
 }
 
-uint32_t Crc32OfFile(File& file, unsigned threads) {
+uint32_t Crc32OfFile(File& file, const CrcReadOptions& options) {
+  const size_t read_size = std::max<size_t>(options.read_size, 4096);
   const uint64_t start = file.Tell();
   const uint64_t size = file.Size();  // 0 for pipes and devices
   const uint64_t length = size > start ? size - start : 0;
+  unsigned threads = options.threads;
   if (threads == 0) {
     threads = std::min(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
     if (length < kThreadedMinimum) threads = 1;
@@ -111,11 +115,11 @@ uint32_t Crc32OfFile(File& file, unsigned threads) {
   if (threads <= 1 || length < threads) {
     // Pipes and devices have no size: read them in order.
     uint32_t crc = 0;
-    std::unique_ptr<char[]> buf(new char[kReadSize]);
+    PageBuffer buf(read_size);
     for (;;) {
-      size_t got = file.Read(buf.get(), kReadSize);
-      crc = Crc32(crc, buf.get(), got);
-      if (got < kReadSize) return crc;
+      size_t got = file.Read(buf.data(), read_size);
+      crc = Crc32(crc, buf.data(), got);
+      if (got < read_size) return crc;
     }
   }
 
@@ -127,8 +131,8 @@ uint32_t Crc32OfFile(File& file, unsigned threads) {
   }
   {
     std::vector<std::thread> pool;
-    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(ReadChunk, &file, &chunks[i]);
-    ReadChunk(&file, &chunks[0]);
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(ReadChunk, &file, read_size, &chunks[i]);
+    ReadChunk(&file, read_size, &chunks[0]);
     for (std::thread& t : pool) t.join();
   }
   uint32_t crc = 0;
@@ -138,7 +142,7 @@ uint32_t Crc32OfFile(File& file, unsigned threads) {
     if (c.read < c.length) return crc;  // the file was cut while being read
   }
   // Whatever was appended meanwhile is read too, as a plain reader would.
-  return ReadRest(file, start + length, crc);
+  return ReadRest(file, start + length, read_size, crc);
 }
 
 std::string CrcText(uint32_t crc) {

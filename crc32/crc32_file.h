@@ -19,10 +19,18 @@ uint32_t Crc32(uint32_t crc, const void* data, size_t n);
 // The CRC-32 of A followed by B, from the CRCs of A and B and the length of B.
 uint32_t Crc32Combine(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
 
+// How a file is read for its CRC. The defaults were chosen by measurement
+// (bench/crc32): reads of 128 KiB cost far less system time than larger
+// ones, and the CRC itself runs at several GB/s, so that more threads
+// only pay on large files.
+struct CrcReadOptions {
+  unsigned threads = 0;      // 0: chosen from the file size and the machine
+  size_t read_size = 128 << 10;
+};
+
 // Reads the file from its current position to its end and returns the
-// CRC-32 of what was read. `threads` 0 picks a number from the machine and
-// the file size; 1 reads on this thread only. Read errors are DosErrors.
-uint32_t Crc32OfFile(File& file, unsigned threads = 0);
+// CRC-32 of what was read. Read errors are DosErrors.
+uint32_t Crc32OfFile(File& file, const CrcReadOptions& options = {});
 
 // The eight upper-case hexadecimal digits of the value, most significant
 // first, without the first digit when that one is "0".

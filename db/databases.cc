@@ -1,5 +1,6 @@
 #include "db/databases.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -10,6 +11,7 @@
 #include "db/system_user.h"
 #include "db/tic_records.h"
 #include "db/uucp_records.h"
+#include "platform/file.h"
 
 namespace tw {
 namespace {
@@ -281,6 +283,16 @@ std::vector<std::string> IndexPaths(const DatabaseSpec& db, const TConfig& cfg,
     paths.push_back(db.named ? dir + std::string(name) + std::string(ix.file_name)
                              : dir + SetName(db, cfg, ix.file_name));
   return paths;
+}
+
+void RemoveDatabaseLeftovers(const TConfig& cfg) {
+  std::vector<std::string> done;
+  for (const DatabaseSpec& db : AllDatabases()) {
+    const std::string& dir = cfg.*db.directory;
+    if (dir.empty() || std::find(done.begin(), done.end(), dir) != done.end()) continue;
+    done.push_back(dir);
+    RemoveStaleTempFiles(AddBackslash(dir));
+  }
 }
 
 }  // namespace tw

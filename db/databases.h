@@ -118,6 +118,10 @@ std::vector<std::string> IndexPaths(const DatabaseSpec& db, const TConfig& cfg,
 // or `base` when the database has no set.
 std::string SetName(const DatabaseSpec& db, const TConfig& cfg, std::string_view base);
 
+// Removes what rewrites of the databases that were killed left in their
+// directories (RemoveStaleTempFiles of each directory a database lies in).
+void RemoveDatabaseLeftovers(const TConfig& cfg);
+
 // The names of the area index files, in AreasPath.
 inline constexpr const char* kFolderIndexFileName = "FOLDERS.NDX";
 inline constexpr const char* kFolderCrcIndexFileName = "FOLDERS.CDX";

@@ -110,6 +110,8 @@ std::vector<IndexRequest> FindIndexRequests(const TConfig& cfg) {
 }
 
 IndexRequestReport ProcessIndexRequests(const TConfig& cfg, const PassProgress& progress) {
+  // What rewrites killed in an earlier run left goes first.
+  RemoveDatabaseLeftovers(cfg);
   IndexRequestReport report;
   for (const IndexRequest& r : FindIndexRequests(cfg)) {
     std::string request = r.path.empty() ? std::string() : NameAndExt(r.path);

@@ -105,6 +105,12 @@ void RecordFile::WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t
   file_.WriteAt(uint64_t(n) * record_size_ + offset, bytes, length);
 }
 
+void RecordFile::WriteRange(size_t first, size_t n, const uint8_t* buf) {
+  if (first + n > count())
+    throw std::out_of_range("records " + std::to_string(first) + ".. past the end");
+  file_.WriteAt(uint64_t(first) * record_size_, buf, n * record_size_);
+}
+
 size_t RecordFile::Append(const uint8_t* buf) {
   uint64_t size = byte_size();
   size_t n = size_t(size / record_size_);

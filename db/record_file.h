@@ -73,6 +73,9 @@ class RecordFile {
   // Writes `length` bytes at `offset` inside complete record n and leaves
   // the rest of it as it is on disk (a flag byte set in place).
   void WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t length);
+  // Writes the n complete records from `first` on in place, in one piece
+  // (flags of many records set at once after a ReadRange).
+  void WriteRange(size_t first, size_t n, const uint8_t* buf);
 
   // Removes record n; the later records move one place towards the start.
   [[nodiscard]] RewriteResult Delete(size_t n);

@@ -2,7 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <strings.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -13,13 +17,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <random>
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 
 namespace tw {
+
 namespace {
+
+// Attempts at a free temporary name before giving up.
+constexpr int kTempAttempts = 1000;
 
 [[noreturn]] void Fail(const char* where, int line, int err, bool writing,
                        const std::string& path) {
@@ -39,10 +48,25 @@ int Flags(OpenMode mode) {
   return O_RDONLY;
 }
 
-mode_t CurrentUmask() {
-  mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
+// Locks `fd`, just made at `path`, and checks that the name still holds
+// it: a sweep of another process may have taken the new, not yet locked
+// entry for a leftover and removed it. Returns the locked descriptor, or
+// -1 (closed) when the entry is gone: the caller makes another.
+int LockMade(int fd, const std::string& path) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat mine, named;
+  if (::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+      mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The same for a folder just made: opened, then locked and checked.
+int LockNew(const std::string& path, int open_flags) {
+  int fd = ::open(path.c_str(), open_flags | O_CLOEXEC | O_NOFOLLOW);
+  return fd < 0 ? -1 : LockMade(fd, path);
 }
 
 std::pair<std::string, std::string> SplitDirPattern(std::string_view p) {
@@ -251,6 +275,18 @@ void File::Close() {
   if (::close(fd) != 0 && errno != EINTR) Fail(__func__, __LINE__, errno, true, host_path_);
 }
 
+namespace {
+constexpr size_t kPageSize = 4096;
+}  // namespace
+
+PageBuffer::PageBuffer(size_t size)
+    : data_(static_cast<char*>(::operator new(size == 0 ? 1 : size, std::align_val_t(kPageSize)))),
+      size_(size) {}
+
+PageBuffer::~PageBuffer() {
+  if (data_ != nullptr) ::operator delete(data_, std::align_val_t(kPageSize));
+}
+
 std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs) {
   int error = 0;
   return FindFiles(pattern, dirs, &error);
@@ -377,35 +413,9 @@ std::optional<std::string> ReadWholeFile(std::string_view path, int* error) {
 }
 
 void WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  std::string host = HostPath(path);
-  // A link is kept: the file it points to is the one replaced.
-  std::error_code ec;
-  if (std::filesystem::is_symlink(host, ec)) {
-    std::filesystem::path target = std::filesystem::canonical(host, ec);
-    if (!ec) host = target.string();
-  }
-  std::string tmp = host + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) Fail(__func__, __LINE__, errno, true, tmp);
-  File f = File::FromDescriptor(fd, tmp);
-  try {
-    // Keep the permissions of the file being replaced.
-    struct stat st;
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (::stat(host.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    ::fchmod(f.fd(), mode);
-    f.Write(bytes);
-    f.Sync();
-    f.Close();
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::rename(tmp.c_str(), host.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    Fail(__func__, __LINE__, err, true, host);
-  }
+  FileReplacement r = FileReplacement::Begin(path);
+  r.file().Write(bytes);
+  r.Commit();
 }
 
 FileReplacement FileReplacement::Begin(std::string_view path) {
@@ -416,72 +426,46 @@ FileReplacement FileReplacement::Begin(std::string_view path) {
     if (!ec) target = resolved.string();
   }
   size_t slash = target.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  auto temp = std::make_unique<TempFile>(
+      TempFile::Create(slash == std::string::npos ? std::string() : target.substr(0, slash + 1)));
+  // Keep the permissions of the file being replaced.
   struct stat st;
-  mode_t mode = 0666 & ~CurrentUmask();
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-  std::random_device seed;
-  std::mt19937 rng(seed());
-  constexpr int kTries = 100;
-  int err = EEXIST;
-  for (int i = 0; i < kTries; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%08X.$$$", unsigned(rng()));
-    std::string temp = dir + name;
-    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      err = errno;
-      if (err == EEXIST) continue;
-      break;
-    }
-    ::fchmod(fd, mode);
-    return FileReplacement(File::FromDescriptor(fd, temp), temp, target);
-  }
-  Fail(__func__, __LINE__, err, true, dir + "*.$$$");
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(temp->file().fd(), st.st_mode & 07777);
+  return FileReplacement(std::move(temp), std::move(target));
 }
 
-FileReplacement::FileReplacement(FileReplacement&& other) noexcept
-    : file_(std::move(other.file_)),
-      temp_(std::move(other.temp_)),
-      target_(std::move(other.target_)) {
-  other.temp_.clear();
-}
+FileReplacement::FileReplacement(std::unique_ptr<TempFile> temp, std::string target)
+    : temp_(std::move(temp)), temp_path_(temp_->host_path()), target_(std::move(target)) {}
 
-FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
-  if (this != &other) {
-    Abandon();
-    file_ = std::move(other.file_);
-    temp_ = std::move(other.temp_);
-    target_ = std::move(other.target_);
-    other.temp_.clear();
-  }
-  return *this;
-}
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept = default;
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept = default;
+FileReplacement::~FileReplacement() = default;
 
-FileReplacement::~FileReplacement() { Abandon(); }
+File& FileReplacement::file() { return temp_->file(); }
 
 void FileReplacement::Commit() {
   try {
-    file_.Sync();
-    file_.Close();
+    temp_->file().Sync();
   } catch (...) {
     Abandon();
     throw;
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    int err = errno;
+  CrashPoint("atomic-write.before-rename");
+  // Renamed while still open and locked: a sweep of leftovers never takes
+  // the file for one of a killed run.
+  if (int rc = temp_->ReplaceInto(target_); rc != 0) {
     Abandon();
-    Fail(__func__, __LINE__, err, true, target_);
+    TW_THROW_DOS(rc, target_);
   }
-  temp_.clear();
+  File done = std::move(temp_->file());
+  temp_.reset();
+  temp_path_.clear();
+  done.Close();
 }
 
 void FileReplacement::Abandon() {
-  if (temp_.empty()) return;
-  file_ = File();  // closes the descriptor
-  ::unlink(temp_.c_str());
-  temp_.clear();
+  temp_.reset();  // closes and removes the temporary file
+  temp_path_.clear();
 }
 
 int AppendToFile(std::string_view path, std::string_view bytes) {
@@ -533,17 +517,342 @@ std::optional<std::string> GetEnv(const char* name) {
   return std::string(v);
 }
 
-TempDirectory::TempDirectory(std::string_view prefix) {
+std::string TempRoot() {
   std::string base = "/tmp";
   if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t) base = t;
-  std::string tmpl = base + "/" + std::string(prefix) + "-XXXXXX";
-  if (::mkdtemp(tmpl.data()) == nullptr) Fail(__func__, __LINE__, errno, true, tmpl);
-  path_ = tmpl + "/";
+  if (base.back() != '/') base.push_back('/');
+  return base;
+}
+
+TempDirectory::TempDirectory(std::string_view prefix) {
+  std::string tmpl = TempRoot() + std::string(kTempNamePrefix) + "-" + std::string(prefix) + "-XXXXXX";
+  for (int attempt = 0;; ++attempt) {
+    std::string name = tmpl;
+    if (::mkdtemp(name.data()) == nullptr) Fail(__func__, __LINE__, errno, true, name);
+    int fd = LockNew(name, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+      lock_ = File::FromDescriptor(fd, name);
+      path_ = name + "/";
+      return;
+    }
+    if (attempt == kTempAttempts) TW_THROW_DOS(82, name + ": removed while being made");
+  }
 }
 
 TempDirectory::~TempDirectory() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+// ---------------------------------------------------------------------------
+// Publishing files in one step, locks, and temporary files.
+
+namespace {
+
+bool RenameFlagUnsupported(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP; }
+
+int RenameNoReplaceHost(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (!RenameFlagUnsupported(err)) return DosCodeFromErrno(err, true);
+  // A link refuses an existing name too; the old name goes afterwards.
+  if (::link(from.c_str(), to.c_str()) != 0) return DosCodeFromErrno(errno, true);
+  ::unlink(from.c_str());
+  return 0;
+}
+
+std::string HexName() {
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  static const char kHex[] = "0123456789ABCDEF";
+  uint64_t v = rng();
+  std::string s(kTempNamePrefix);
+  for (int i = 0; i < 5; ++i, v >>= 4) s.push_back(kHex[v & 15]);
+  return s + ".$$$";
+}
+
+std::string HostDirectory(std::string_view directory) {
+  std::string dir = HostPath(directory);
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+}  // namespace
+
+int RenameNoReplace(std::string_view from, std::string_view to) {
+  return RenameNoReplaceHost(HostPath(from), HostPath(to));
+}
+
+int ExchangePaths(std::string_view a, std::string_view b) {
+  std::string ha = HostPath(a), hb = HostPath(b);
+  while (ha.size() > 1 && ha.back() == '/') ha.pop_back();
+  while (hb.size() > 1 && hb.back() == '/') hb.pop_back();
+  if (::renameat2(AT_FDCWD, ha.c_str(), AT_FDCWD, hb.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  return RenameFlagUnsupported(errno) ? 87 : DosCodeFromErrno(errno, true);
+}
+
+std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
+  std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only lock file
+  if (fd < 0) {
+    if (error) *error = DosCodeFromErrno(errno, true);
+    return std::nullopt;
+  }
+  File file = File::FromDescriptor(fd, host);
+  file.Lock();
+  if (error) *error = 0;
+  return FileLock(std::move(file));
+}
+
+bool IsTempName(std::string_view name) {
+  return name.size() > kTempNamePrefix.size() && name.substr(0, kTempNamePrefix.size()) == kTempNamePrefix;
+}
+
+TempFile TempFile::Create(std::string_view directory) {
+  std::string dir = HostDirectory(directory);
+  for (int attempt = 0; attempt <= kTempAttempts; ++attempt) {
+    std::string path = dir + HexName();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      Fail(__func__, __LINE__, errno, true, path);
+    }
+    fd = LockMade(fd, path);
+    if (fd >= 0) return TempFile(File::FromDescriptor(fd, path), path);
+  }
+  TW_THROW_DOS(82, dir + ": no free temporary name");
+}
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : file_(std::move(other.file_)), host_path_(std::move(other.host_path_)),
+      placed_(other.placed_) {
+  other.placed_ = true;
+}
+
+TempFile::~TempFile() {
+  if (!placed_) ::unlink(host_path_.c_str());
+}
+
+int TempFile::ReplaceInto(std::string_view target) {
+  std::string host = HostPath(target);
+  if (::rename(host_path_.c_str(), host.c_str()) != 0) return DosCodeFromErrno(errno, true);
+  placed_ = true;
+  return 0;
+}
+
+int TempFile::PublishAs(std::string_view name) {
+  std::string target = host_path_.substr(0, host_path_.find_last_of('/') + 1) + std::string(name);
+  int rc = RenameNoReplaceHost(host_path_, target);
+  if (rc == 0) placed_ = true;
+  return rc;
+}
+
+TempFolder TempFolder::Create(std::string_view directory) {
+  std::string dir = HostDirectory(directory);
+  for (int attempt = 0; attempt <= kTempAttempts; ++attempt) {
+    std::string path = dir + HexName();
+    if (::mkdir(path.c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;
+      Fail(__func__, __LINE__, errno, true, path);
+    }
+    int fd = LockNew(path, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) return TempFolder(File::FromDescriptor(fd, path), path + "/");
+  }
+  TW_THROW_DOS(82, dir + ": no free temporary name");
+}
+
+TempFolder::TempFolder(TempFolder&& other) noexcept
+    : lock_(std::move(other.lock_)), host_path_(std::move(other.host_path_)),
+      removed_(other.removed_) {
+  other.removed_ = true;
+}
+
+void TempFolder::Remove() {
+  if (!removed_) {
+    std::error_code ec;
+    std::filesystem::remove_all(host_path_, ec);
+    removed_ = true;
+  }
+}
+
+TempFolder::~TempFolder() { Remove(); }
+
+int RemoveStaleTempFiles(std::string_view directory) {
+  std::string dir = HostDirectory(directory);
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d))
+    if (IsTempName(e->d_name)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  const uid_t me = ::geteuid();
+  int removed = 0;
+  for (const std::string& name : names) {
+    std::string path = dir + name;
+    struct stat named;
+    if (::lstat(path.c_str(), &named) != 0) continue;
+    bool is_dir = S_ISDIR(named.st_mode);
+    if (!is_dir && !S_ISREG(named.st_mode)) continue;  // never made by us
+    if (named.st_uid != me && me != 0) continue;
+    int fd = ::open(path.c_str(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (is_dir ? O_DIRECTORY : 0));
+    if (fd < 0) continue;
+    struct stat opened;
+    // Held by a running process: still in use.
+    bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                 opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+    if (stale) {
+      std::error_code ec;
+      if (is_dir ? std::filesystem::remove_all(path, ec) > 0 : ::unlink(path.c_str()) == 0)
+        ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
+}
+
+std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
+  std::string host = HostDirectory(path);
+  int fd = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  return DirectoryHandle(File::FromDescriptor(fd, host));
+}
+
+std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
+  // As kReadInput: opened without blocking, taken only when ordinary.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  std::string wanted(name);
+  int fd = ::openat(dir_.fd(), wanted.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) {
+    // The name in another case, as HostPath finds names.
+    int dup = ::openat(dir_.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* d = dup >= 0 ? ::fdopendir(dup) : nullptr) {
+      while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, wanted.c_str()) == 0) {
+          fd = ::openat(dir_.fd(), e->d_name, kFlags);
+          wanted = e->d_name;
+          break;
+        }
+      }
+      ::closedir(d);
+    } else if (dup >= 0) {
+      ::close(dup);
+    }
+  }
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (int fl = ::fcntl(fd, F_GETFL); fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return File::FromDescriptor(fd, dir_.host_path() + wanted);
+}
+
+namespace {
+
+// A bus error while Copy reads a mapping (the file was cut short) jumps
+// back into Copy; any other goes to the handler that was there before.
+// (volatile: the stores around the copy must not be optimised away.)
+thread_local sigjmp_buf* volatile g_copy_jump = nullptr;
+struct sigaction g_previous_bus_action;
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  if (g_copy_jump != nullptr) siglongjmp(*g_copy_jump, 1);
+  // Not ours: the previous handling takes over when the access repeats.
+  ::sigaction(SIGBUS, &g_previous_bus_action, nullptr);
+  (void)sig, (void)info, (void)context;
+}
+
+void InstallBusHandler() {
+  static const bool installed = [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBusError;
+    // Not blocked while handled: the jump out of the handler then needs
+    // no signal mask restored, and Copy no system call to save one.
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    return ::sigaction(SIGBUS, &sa, &g_previous_bus_action) == 0;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+std::optional<MappedFile> MappedFile::Map(const File& file, uint64_t size) {
+  if (size == 0 || size > uint64_t(SIZE_MAX)) return std::nullopt;
+  void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, file.fd(), 0);
+  if (p == MAP_FAILED) return std::nullopt;
+  InstallBusHandler();
+  return MappedFile(static_cast<const char*>(p), size);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_t(size_));
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_t(size_));
+}
+
+bool MappedFile::Copy(uint64_t offset, size_t n, char* out) const {
+  if (offset > size_ || n > size_ - offset) return false;
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0) != 0) {
+    g_copy_jump = nullptr;
+    return false;
+  }
+  g_copy_jump = &jump;
+  std::memcpy(out, data_ + offset, n);
+  g_copy_jump = nullptr;
+  return true;
+}
+
+std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mode,
+                                              int* error) const {
+  std::string n(name);
+  int fd = ::openat(dir_.fd(), n.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  if (error) *error = fd < 0 ? DosCodeFromErrno(errno, true) : 0;
+  if (fd < 0) return std::nullopt;
+  return File::FromDescriptor(fd, dir_.host_path() + n);
+}
+
+std::vector<std::string> FindNames(std::string_view pattern) {
+  auto [dir, pat] = SplitDirPattern(pattern);
+  std::string host_dir = HostPath(dir);
+  std::vector<std::string> out;
+  DIR* d = ::opendir(host_dir.empty() ? "." : host_dir.c_str());
+  if (d == nullptr) return out;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_type == DT_DIR) continue;
+    std::string_view name = e->d_name;
+    if (name == "." || name == ".." || !MatchDosPattern(name, pat)) continue;
+    out.emplace_back(name);
+  }
+  ::closedir(d);
+  return out;
+}
+
+namespace {
+CrashHook g_crash_hook = nullptr;
+}  // namespace
+
+void SetCrashHook(CrashHook hook) { g_crash_hook = hook; }
+
+void CrashPoint(const char* step) {
+  if (g_crash_hook != nullptr) g_crash_hook(step);
 }
 
 }  // namespace tw

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -83,6 +85,38 @@ class File {
   std::string host_path_;
 };
 
+// A buffer for large reads and writes that starts on a page boundary. The
+// kernel copies file data between it and its page cache; with a buffer that
+// starts a few bytes past a boundary (as the heap hands out large blocks)
+// that copy runs at a fraction of the speed on some processors (AMD Zen
+// among them: three to four times the system time, measured by
+// bench/crc32). Reads and writes of whole pages keep the file and the
+// buffer in step.
+class PageBuffer {
+ public:
+  explicit PageBuffer(size_t size);
+  ~PageBuffer();
+  PageBuffer(PageBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  PageBuffer& operator=(PageBuffer&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+
+  char* data() const { return data_; }
+  size_t size() const { return size_; }
+  char& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  char* data_;
+  size_t size_;
+};
+
 struct DirEntry {
   std::string name;       // the name as it is on disk
   std::string host_path;  // full host path
@@ -114,8 +148,9 @@ int SetReadOnly(std::string_view path, bool read_only);
 // The bytes of an input file: only an ordinary file is read (OpenMode::
 // kReadInput); nothing, with the DOS code in *error, when it cannot be opened.
 std::optional<std::string> ReadWholeFile(std::string_view path, int* error = nullptr);
-// Writes `bytes` to a temporary file in the same directory and renames it
-// over `path`: readers see the old or the new file, never a part.
+// Writes `bytes` to a temporary file (see TempFile) in the same directory,
+// flushes it to the disk and renames it over `path`: readers see the old or
+// the new file, never a part, also after a power loss.
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 // Appends `bytes` in one write to a file opened with O_APPEND (created when
 // missing), so that entries of programs appending at once never mix.
@@ -130,13 +165,16 @@ int ChangeDirectory(std::string_view path);
 std::string ProgramFilePath();       // the running executable
 std::optional<std::string> GetEnv(const char* name);
 
+class TempFile;
+
 // A new version of a file, written beside it and put in its place at once,
 // so that readers see the old file or the new one, never a part. The new
-// file is made in the target's directory with 8 random hexadecimal digits
-// and ".$$$" as its name (for a symbolic link, beside the file it points to,
-// which is the file replaced) and takes the permissions of the file it
-// replaces. Until Commit the target is untouched; an object dropped without
-// Commit removes its temporary file.
+// file is a temporary file of these programs in the target's directory
+// (TempFile: "~TW" + five hexadecimal digits + ".$$$", held locked while it
+// exists; for a symbolic link, beside the file it points to, which is the
+// file replaced) and takes the permissions of the file it replaces. Until
+// Commit the target is untouched; an object dropped without Commit removes
+// its temporary file.
 class FileReplacement {
  public:
   // Creates the temporary file; throws DosError when it cannot.
@@ -147,9 +185,9 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
   ~FileReplacement();
 
-  // The new file, open for reading and writing.
-  File& file() { return file_; }
-  const std::string& temp_host_path() const { return temp_; }
+  // The new file, open for reading and writing (until Commit or Abandon).
+  File& file();
+  const std::string& temp_host_path() const { return temp_path_; }
   // Flushes the new file to the disk and renames it over the target.
   // Throws DosError, with the temporary file removed and the target as it
   // was.
@@ -158,15 +196,16 @@ class FileReplacement {
   void Abandon();
 
  private:
-  FileReplacement(File file, std::string temp, std::string target)
-      : file_(std::move(file)), temp_(std::move(temp)), target_(std::move(target)) {}
-  File file_;
-  std::string temp_;    // host path of the new file; empty once committed or abandoned
-  std::string target_;  // host path of the file replaced
+  FileReplacement(std::unique_ptr<TempFile> temp, std::string target);
+  std::unique_ptr<TempFile> temp_;  // none once committed or abandoned
+  std::string temp_path_;           // host path of the new file; empty then
+  std::string target_;              // host path of the file replaced
 };
 
-// A private temporary directory (mode 0700) under TMPDIR, removed with its
-// contents when the object goes away.
+// A private temporary directory (mode 0700) under TMPDIR, named
+// "~TW-<prefix>-XXXXXX" and held locked like a TempFile, removed with its
+// contents when the object goes away. RemoveStaleTempFiles(TempRoot())
+// removes those of killed runs.
 class TempDirectory {
  public:
   explicit TempDirectory(std::string_view prefix = "tw");
@@ -177,6 +216,172 @@ class TempDirectory {
 
  private:
   std::string path_;
+  File lock_;  // the directory, held locked
 };
+
+// TMPDIR, or /tmp; with a trailing "/".
+std::string TempRoot();
+
+// ---------------------------------------------------------------------------
+// Publishing files in one step, locks, and temporary files.
+
+// Renames `from` to `to` only when no `to` exists, in one step (so that a
+// name taken meanwhile is never replaced). Returns 0, 80 when `to` exists,
+// or another DOS code. Where the file system cannot rename that way, the
+// file is linked under the new name and the old name removed, which refuses
+// an existing name the same way.
+[[nodiscard]] int RenameNoReplace(std::string_view from, std::string_view to);
+
+// Exchanges two existing paths (files or directories) in one step: a reader
+// finds each name holding the old or the new object, never neither. Returns
+// 0 or the DOS code; 87 when the file system cannot exchange.
+[[nodiscard]] int ExchangePaths(std::string_view a, std::string_view b);
+
+// An exclusive lock on a lock file, held until the object goes away (the
+// system releases it also when the process is killed). The lock file is
+// created when missing and never removed: removing it would let two
+// processes lock two different files of one name.
+class FileLock {
+ public:
+  // Waits until the lock is granted. Nothing, with the DOS code in *error,
+  // when the lock file cannot be opened or created.
+  static std::optional<FileLock> Acquire(std::string_view path, int* error = nullptr);
+
+ private:
+  explicit FileLock(File file) : file_(std::move(file)) {}
+  File file_;
+};
+
+// Temporary files and folders of these programs are named "~TW" + five
+// hexadecimal digits + ".$$$" (temporary folders under TMPDIR
+// "~TW-<prefix>-XXXXXX"), and the process that makes one holds it locked
+// for as long as it exists. A name starting with "~TW" that no process
+// holds locked is therefore the leftover of a run that was killed.
+inline constexpr std::string_view kTempNamePrefix = "~TW";
+bool IsTempName(std::string_view name);
+
+// A new temporary file in a directory, open for reading and writing and
+// locked; removed when the object goes away unless it was put in place.
+class TempFile {
+ public:
+  // Throws DosError when the directory cannot take a new file.
+  static TempFile Create(std::string_view directory);
+
+  TempFile(TempFile&& other) noexcept;
+  TempFile& operator=(TempFile&&) = delete;
+  TempFile(const TempFile&) = delete;
+  ~TempFile();
+
+  File& file() { return file_; }
+  const std::string& host_path() const { return host_path_; }
+
+  // Renames the file over `target` (replacing it). 0 or the DOS code.
+  [[nodiscard]] int ReplaceInto(std::string_view target);
+  // Renames the file to `name` in its own folder unless that exists
+  // (RenameNoReplace): 0, 80 when the name is taken (the file then stays
+  // temporary), or the code. The name is used as it is: looking for the
+  // same name in another case would cost a scan of the folder each time.
+  [[nodiscard]] int PublishAs(std::string_view name);
+
+ private:
+  TempFile(File file, std::string host_path)
+      : file_(std::move(file)), host_path_(std::move(host_path)) {}
+  File file_;
+  std::string host_path_;
+  bool placed_ = false;
+};
+
+// A new locked temporary folder in `directory` (mode 0700), for building a
+// set of files that is then put in place as one; removed with its contents
+// when the object goes away. (Once its folder has been exchanged for
+// another, it removes that one: see ExchangePaths.)
+class TempFolder {
+ public:
+  static TempFolder Create(std::string_view directory);  // throws DosError
+  TempFolder(TempFolder&& other) noexcept;
+  TempFolder& operator=(TempFolder&&) = delete;
+  TempFolder(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::string& host_path() const { return host_path_; }  // with "/"
+  // Removes the folder with its contents now.
+  void Remove();
+
+ private:
+  TempFolder(File lock, std::string host_path)
+      : lock_(std::move(lock)), host_path_(std::move(host_path)) {}
+  File lock_;  // the folder, held locked
+  std::string host_path_;
+  bool removed_ = false;
+};
+
+// Removes the temporary files and folders (IsTempName) in `directory` that
+// no running process holds: those of killed runs. Entries of other owners
+// are left alone. Returns how many were removed; a missing directory has
+// none.
+int RemoveStaleTempFiles(std::string_view directory);
+
+// An open directory whose files are opened through it: a reader that opens
+// several files of a folder this way sees them all from one folder, even
+// when the folder is exchanged for another meanwhile (ExchangePaths).
+class DirectoryHandle {
+ public:
+  // Nothing when `path` is not a directory that can be opened.
+  static std::optional<DirectoryHandle> Open(std::string_view path);
+
+  // Opens a file of the directory for reading, its name found regardless
+  // of case (an exact match wins); nothing when there is no such file or
+  // it is not an ordinary file (opened without blocking, as kReadInput).
+  std::optional<File> OpenFile(std::string_view name) const;
+  // Opens a file of the directory by its exact name in one of the modes
+  // that may make it (kCreate, kCreateNew, kAppend): no look at the other
+  // names of the folder, which in a folder of thousands would cost a scan
+  // for every new file. Nothing, with the DOS code in *error, on failure.
+  std::optional<File> MakeFile(std::string_view name, OpenMode mode, int* error = nullptr) const;
+  const std::string& host_path() const { return dir_.host_path(); }  // with "/"
+
+ private:
+  explicit DirectoryHandle(File dir) : dir_(std::move(dir)) {}
+  File dir_;  // the open directory
+};
+
+// A file mapped read-only into memory, for reading many small pieces in any
+// order at the cost of one pass over the file. A file cut short by another
+// program while it is mapped does not bring the program down: Copy then
+// returns false.
+class MappedFile {
+ public:
+  // Maps the first `size` bytes of an open file (at least one byte);
+  // nothing when the file cannot be mapped.
+  static std::optional<MappedFile> Map(const File& file, uint64_t size);
+
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  uint64_t size() const { return size_; }
+  // Copies the n bytes at `offset` (which must lie within size()) to `out`;
+  // false when they are no longer in the file.
+  bool Copy(uint64_t offset, size_t n, char* out) const;
+
+ private:
+  MappedFile(const char* data, uint64_t size) : data_(data), size_(size) {}
+  const char* data_ = nullptr;
+  uint64_t size_ = 0;
+};
+
+// Names of the entries of a directory matching a DOS wildcard, without
+// looking at each entry (no stat): for scans of large folders that need
+// names only. Entries known to be directories are left out.
+std::vector<std::string> FindNames(std::string_view pattern);
+
+// A test seam: the steps of multi-file updates where a kill matters call
+// CrashPoint with the step's name; a test installs a hook that stops the
+// process there as a kill would. Without a hook nothing happens.
+using CrashHook = void (*)(const char* step);
+void SetCrashHook(CrashHook hook);
+void CrashPoint(const char* step);
 
 }  // namespace tw

@@ -101,16 +101,17 @@ std::map<int, NamedTermKey>& ExtendedKeys() {
 
 }  // namespace
 
-std::unique_ptr<CursesBackend> CursesBackend::Open(std::string* error) {
+std::unique_ptr<CursesBackend> CursesBackend::Open(std::string* error,
+                                                   const CursesOptions& options) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    if (error) *error = "TWSETUP needs a terminal.";
+    if (error) *error = options.program + " needs a terminal.";
     return nullptr;
   }
   if (g_open_backend != nullptr) {
     if (error) *error = "the terminal is already in use";
     return nullptr;
   }
-  std::unique_ptr<CursesBackend> b(new CursesBackend());
+  std::unique_ptr<CursesBackend> b(new CursesBackend(options));
   if (!b->Init(error)) return nullptr;
   return b;
 }
@@ -128,7 +129,10 @@ bool CursesBackend::Init(std::string* error) {
   set_term(scr);
   open_ = true;
   g_open_backend = this;
-  cbreak();
+  if (options_.raw_keys)
+    raw();
+  else
+    cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);

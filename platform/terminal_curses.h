@@ -13,11 +13,20 @@
 
 namespace tw {
 
+struct CursesOptions {
+  // Ctrl-C, Ctrl-\, Ctrl-Z, Ctrl-S and Ctrl-Q arrive as keys instead of
+  // ending, stopping or pausing the program (the terminal's raw mode): for
+  // a program in which a stray key must not lose the user's work.
+  bool raw_keys = false;
+  // The program named when there is no terminal.
+  std::string program = "TWSETUP";
+};
+
 class CursesBackend : public TerminalBackend {
  public:
   // Enters full-screen mode on the terminal of standard input and output;
   // nothing (with the reason in *error) when there is no usable terminal.
-  static std::unique_ptr<CursesBackend> Open(std::string* error);
+  static std::unique_ptr<CursesBackend> Open(std::string* error, const CursesOptions& options = {});
   ~CursesBackend() override;
 
   void Present(const Screen& s) override;
@@ -30,7 +39,7 @@ class CursesBackend : public TerminalBackend {
   void Close() override;
 
  private:
-  CursesBackend() = default;
+  explicit CursesBackend(const CursesOptions& options) : options_(options) {}
   bool Init(std::string* error);
   std::optional<InputEvent> Decode(int rc, unsigned code);
   // What follows an ESC: a key the description lists (with Alt), an
@@ -41,6 +50,7 @@ class CursesBackend : public TerminalBackend {
   void ShowTooSmall();
   void SetCursor(const Screen& s);
 
+  CursesOptions options_;
   void* screen_ = nullptr;  // the curses SCREEN
   bool open_ = false;
   bool suspended_ = false;

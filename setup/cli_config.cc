@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/config_fields.h"
 #include "core/files.h"
+#include "core/program_info.h"
 #include "core/runtime.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
@@ -220,7 +221,7 @@ int RunConfigCli(const std::vector<std::string>& args, std::string_view program_
     return kCliUsage;
   }
   if (cmd.action == Action::kHelp) {
-    out << kUsage;
+    out << HelpText(Program::kTwsetup);
     return kCliOk;
   }
   std::string dir = cmd.dir ? AddBackslash(*cmd.dir) : LocateConfigDir(true, program_path);

@@ -5,6 +5,7 @@
 
 #include "core/address.h"
 #include "core/files.h"
+#include "core/install_dirs.h"
 #include "core/text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -13,7 +14,6 @@
 namespace tw {
 namespace {
 
-constexpr const char* kDefaultDistributionDir = "/usr/share/tidewire/dist/";
 constexpr int kOtherDevice = 17;  // DOS "not same device": rename cannot move it
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
@@ -64,7 +64,7 @@ void CopyOver(const std::string& from, const std::string& target) {
 
 std::string InstalledDistributionDir() {
   std::string dir = GetEnv(kDistributionDirVariable).value_or("");
-  return dir.empty() ? std::string(kDefaultDistributionDir) : WithSeparator(dir);
+  return dir.empty() ? InstalledDistDir() : WithSeparator(dir);
 }
 
 std::optional<InstallSource> ChooseInstallSource(std::string_view named, std::string* error) {

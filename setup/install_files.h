@@ -30,10 +30,11 @@
 namespace tw {
 
 inline constexpr const char* kDistributionMarker = "TWDIST.ID";
-// Overrides the installed data folder (tests, a package unpacked elsewhere).
+// Names another folder than the installed set (tests, a set kept elsewhere).
 inline constexpr const char* kDistributionDirVariable = "TW_DIST_DIR";
 
-// The distribution set installed with the programs, with a trailing "/".
+// The distribution set installed with the programs (core/install_dirs.h),
+// or the folder TW_DIST_DIR names; with a trailing "/".
 std::string InstalledDistributionDir();
 
 struct InstallSource {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/program_info.h"
 #include "platform/file.h"
 #include "setup/cli_config.h"
 #include "setup/cli_index.h"
 #include "setup/ui/setup_app.h"
 
 int main(int argc, char** argv) {
+  if (auto code = tw::AnswerStandardOptions(tw::Program::kTwsetup, argc, argv)) return *code;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (tw::IsIndexCliCommand(args))
     return tw::RunIndexCli(args, tw::ProgramFilePath(), std::cout, std::cerr);

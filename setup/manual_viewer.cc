@@ -160,13 +160,13 @@ void ShowManualTopic(const std::string& topic, const std::string& dir) {
 
 void ShowHelpGroup(int group) { ShowTextViewer(HelpGroupLines(group)); }
 
-void RegisterManual() {
-  SetManualViewer(ShowManualTopic);
-  RegisterItem("000", HelpGroupItem(kHelpDescription));
-  RegisterItem("004", HelpGroupItem(kHelpRunningTools));
-  RegisterItem("005", HelpGroupItem(kHelpPrograms));
-  RegisterItem("006", [](SetupState& st, int, int) { WriteSourceItem(st); });
-  RegisterItem("007", [](SetupState& st, int, int) { CompileItem(st); });
-}
+void RegisterManual() { SetManualViewer(ShowManualTopic); }
+
+// The information menu's items.
+TW_REGISTER_ITEM("000", HelpGroupItem(kHelpDescription));
+TW_REGISTER_ITEM("004", HelpGroupItem(kHelpRunningTools));
+TW_REGISTER_ITEM("005", HelpGroupItem(kHelpPrograms));
+TW_REGISTER_ITEM("006", [](SetupState& st, int, int) { WriteSourceItem(st); });
+TW_REGISTER_ITEM("007", [](SetupState& st, int, int) { CompileItem(st); });
 
 }  // namespace tw

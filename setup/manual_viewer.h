@@ -21,7 +21,8 @@ void ShowManualTopic(const std::string& topic, const std::string& dir);
 // Every line of a help group, page after page.
 void ShowHelpGroup(int group);
 
-// F1 on the menus and the information menu's items.
+// Makes F1 on the menus show the manual (the information menu's items
+// register themselves).
 void RegisterManual();
 
 }  // namespace tw

@@ -1,7 +1,10 @@
 #include "tools/cost.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "core/coding.h"
 #include "core/config.h"
@@ -10,6 +13,7 @@
 #include "core/text.h"
 #include "db/record_file.h"
 #include "platform/clock.h"
+#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -26,14 +30,37 @@ std::string CostReportName(std::string_view directory, size_t position) {
 }
 
 std::string CostRealText(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%8.4f", v);
-  return buf;
+  // The exact decimal digits of the value (a 6-byte real is exactly a
+  // double; 60 places decide any tie at the fourth), then rounded at the
+  // fourth place half away from zero, as the DOS runtime writes reals:
+  // 0.03125 is 0.0313 there, where printf's rounding to even gives 0.0312.
+  char exact[400];
+  std::snprintf(exact, sizeof exact, "%.60f", std::fabs(v));
+  std::string digits(exact);
+  size_t dot = digits.find('.');
+  bool up = digits[dot + 5] >= '5';
+  digits.resize(dot + 5);
+  digits.erase(dot, 1);
+  for (size_t i = digits.size(); up && i-- > 0;) {
+    if (digits[i] == '9') {
+      digits[i] = '0';
+    } else {
+      ++digits[i];
+      up = false;
+    }
+  }
+  if (up) digits.insert(digits.begin(), '1');
+  std::string text = digits.substr(0, digits.size() - 4) + "." + digits.substr(digits.size() - 4);
+  if (std::signbit(v) && v != 0) text.insert(text.begin(), '-');
+  if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
+  return text;
 }
 
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+// Report text is written in pieces of about this size.
+constexpr size_t kWriteSize = size_t(64) << 10;
 
 int32_t TodayNumber() {
   LocalTime t = Now();
@@ -48,6 +75,62 @@ std::string LogPath(const TConfig& config, std::string_view name) {
   return AddBackslash(config.UucpServerPath) + SetFileName(name, config.UucpNodelistId);
 }
 
+// The text of the reports as it grows, kept in memory and written to the
+// report files now and then in large pieces (the files are private to the
+// run, so nobody sees them before they are complete).
+class ReportTexts {
+ public:
+  explicit ReportTexts(std::string_view directory)
+      : directory_(directory), folder_(DirectoryHandle::Open(directory)) {}
+  std::string& Text(size_t position) {
+    if (texts_.size() < position) texts_.resize(position);
+    return texts_[position - 1].text;
+  }
+  bool Started(size_t position) const {
+    return position <= texts_.size() && texts_[position - 1].started;
+  }
+  void Start(size_t position) {
+    Text(position);
+    texts_[position - 1].started = true;
+  }
+  // Writes out what has gathered when it has grown large.
+  void Spill() {
+    if (++calls_ % 256 != 0) return;
+    size_t held = 0;
+    for (const Entry& e : texts_) held += e.text.size();
+    if (held > kSpillBytes) Flush();
+  }
+  void Flush() {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      Entry& e = texts_[i];
+      if (!e.started || (e.text.empty() && e.made)) continue;
+      std::string name = CostReportName("", i + 1);
+      int error = 0;
+      std::optional<File> f =
+          folder_ ? folder_->MakeFile(name, e.made ? OpenMode::kAppend : OpenMode::kCreate, &error)
+                  : File::TryOpen(std::string(directory_) + name,
+                                  e.made ? OpenMode::kAppend : OpenMode::kCreate, &error);
+      if (!f) TW_THROW_DOS(error, std::string(directory_) + name);
+      f->Write(e.text);
+      f->Close();
+      e.made = true;
+      e.text.clear();
+    }
+  }
+
+ private:
+  static constexpr size_t kSpillBytes = size_t(8) << 20;
+  struct Entry {
+    std::string text;
+    bool started = false;  // the header is written
+    bool made = false;     // the file exists
+  };
+  std::string directory_;
+  std::optional<DirectoryHandle> folder_;
+  std::vector<Entry> texts_;
+  uint32_t calls_ = 0;
+};
+
 std::string WindowLine(int days_from, int days_to) {
   return "- Logging mail from the last " + std::to_string(days_from) + " days, excluding the last " +
          std::to_string(days_to) + " days.";
@@ -58,57 +141,105 @@ void AddLine(std::string* out, std::string_view line) {
   out->append(kCrLf);
 }
 
-void AddDetailLines(std::string* out, const TCostRecord& r, const TConfig& config) {
-  AddLine(out, (r.from_internet ? "Message From: " : "Message To: ") + r.internet_address);
-  AddLine(out, "Date: " + DateText(r.day, r.month, r.year, config.TimeZone));
-  AddLine(out, "Time: " + ClockText(r.hour, r.minute, r.second, 0));
-  AddLine(out, "Bytes Processed: " + std::to_string(r.bytes));
-}
+// The four lines that describe one mail. The date and time lines are made
+// again only when they change: the records of a log come day by day.
+class DetailLines {
+ public:
+  explicit DetailLines(const TConfig& config) : zone_(config.TimeZone) {}
+  void Add(std::string* out, const TCostRecord& r) {
+    out->append(r.from_internet ? "Message From: " : "Message To: ");
+    out->append(r.internet_address);
+    out->append(kCrLf);
+    uint32_t date = uint32_t(r.year) << 16 | uint32_t(r.month) << 8 | r.day;
+    if (date_.empty() || date != date_key_) {
+      date_key_ = date;
+      date_ = "Date: " + DateText(r.day, r.month, r.year, zone_) + kCrLf;
+    }
+    out->append(date_);
+    int64_t time = (int64_t(r.hour) * 65536 + r.minute) * 65536 + r.second;
+    if (time_.empty() || time != time_key_) {
+      time_key_ = time;
+      time_ = "Time: " + ClockText(r.hour, r.minute, r.second, 0) + kCrLf;
+    }
+    out->append(time_);
+    out->append("Bytes Processed: ");
+    out->append(std::to_string(r.bytes));
+    out->append(kCrLf);
+  }
 
-TCostEntry* FindEntry(CostList* list, std::string_view name) {
-  for (TCostEntry& e : *list)
-    if (EqualsNoCase(e.user_name, name)) return &e;
-  return nullptr;
-}
+ private:
+  std::string zone_;
+  uint32_t date_key_ = 0;
+  int64_t time_key_ = 0;
+  std::string date_, time_;
+};
+
+// The report position of each user name in the list (upper-cased; the
+// first node of a name counts), so that a log of a million records meets a
+// list of thousands of users without searching it for every record.
+class EntryIndex {
+ public:
+  explicit EntryIndex(const CostList& list) {
+    for (size_t i = 0; i < list.size(); ++i) Add(list[i].user_name, i + 1);
+  }
+  size_t Find(std::string_view name) {
+    auto it = positions_.find(Key(name));
+    return it == positions_.end() ? 0 : it->second;
+  }
+  void Add(std::string_view name, size_t position) { positions_.emplace(Key(name), position); }
+
+ private:
+  // The upper-cased name, in a string that is reused from record to record.
+  const std::string& Key(std::string_view name) {
+    key_.assign(name);
+    for (char& c : key_)
+      if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return key_;
+  }
+  std::unordered_map<std::string, size_t> positions_;
+  std::string key_;
+};
 
 }  // namespace
 
-void WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
-                      std::string_view directory) {
-  bool mark = options.mark && !options.summary;
-  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"),
-                                             mark ? RecordAccess::kUpdate : RecordAccess::kRead);
+CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
+                           std::string_view directory) {
+  const bool mark = options.mark && !options.summary;
+  CostMarks marks;
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"));
   // In all-users mode the list may start empty (no UUCP user of the address
   // in the database): the users of the log then come in as they appear.
   const bool takes_records =
       options.summary ? !list->empty() : (!list->empty() || options.all_users);
+  ReportTexts reports(directory);
   if (log && takes_records) {
     int32_t today = TodayNumber();
-    for (uint64_t index = 0;; ++index) {
-      std::optional<TCostRecord> r = log->Read(index);
-      if (!r) break;
-      if (!options.to_address.empty() && r->address != options.to_address) continue;
-      if (!RecordInside(*r, today, options.days_from, options.days_to)) continue;
-      if (!options.include_processed && r->processed) continue;
+    EntryIndex index(*list);
+    DetailLines details(config);
+    // The log is read in large blocks; a record the engine is still
+    // appending at the end is left alone.
+    log->ForEach([&](size_t number, const TCostRecord& record) {
+      const TCostRecord* r = &record;
+      if (!options.to_address.empty() && r->address != options.to_address) return true;
+      if (!RecordInside(*r, today, options.days_from, options.days_to)) return true;
+      if (!options.include_processed && r->processed) return true;
 
-      size_t position = 0;
-      if (options.summary) {
-        position = 1;
-      } else {
-        TCostEntry* e = FindEntry(list, r->user_name);
-        if (!e && options.all_users) {
+      size_t position = 1;
+      if (!options.summary) {
+        position = index.Find(r->user_name);
+        if (position == 0 && options.all_users) {
           list->push_back(TCostEntry{Cut(r->user_name, kCostUserCapacity), 1.0, 0});
-          e = &list->back();
+          position = list->size();
+          index.Add(list->back().user_name, position);
         }
-        if (!e) continue;
-        position = size_t(e - list->data()) + 1;
+        if (position == 0) return true;
       }
       TCostEntry& entry = (*list)[position - 1];
       entry.total = int32_t(uint32_t(entry.total) + uint32_t(r->bytes));
 
-      std::string name = CostReportName(directory, position);
-      std::string text;
-      if (!FileExists(name)) {
+      std::string& text = reports.Text(position);
+      if (!reports.Started(position)) {
+        reports.Start(position);
         AddLine(&text, options.summary
                            ? "Total UUCP Costs for system " + options.to_address
                            : "Internet Costs for " + entry.user_name + ", " + options.to_address);
@@ -124,27 +255,23 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
       }
       if (!options.summary && !options.no_detail) {
         AddLine(&text, "");
-        AddDetailLines(&text, *r, config);
+        details.Add(&text, *r);
       }
-      File report = File::Open(name, OpenMode::kAppend);
-      report.Write(text);
-      report.Close();
       if (mark) {
-        // Only the one byte: the engine may be appending to the log.
-        static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
-        uint8_t one = 1;
-        log->file().WritePart(index, processed, &one, 1);
+        if (marks.size() < position) marks.resize(position);
+        marks[position - 1].push_back(uint32_t(number));
       }
-    }
+      reports.Spill();
+      return true;
+    });
   }
   if (log) log->file().Close();
 
   for (size_t i = 0; i < list->size(); ++i) {
-    std::string name = CostReportName(directory, i + 1);
-    if (!FileExists(name)) continue;
+    if (!reports.Started(i + 1)) continue;  // no record, no report
     const TCostEntry& e = (*list)[i];
     double kbyte_cost = RoundToReal6(RoundToReal6(e.rate) * RoundToReal6(config.UucpCost));
-    std::string text;
+    std::string& text = reports.Text(i + 1);
     AddLine(&text, "");
     AddLine(&text, "Total amount of bytes processed: " + std::to_string(e.total));
     AddLine(&text, "");
@@ -154,10 +281,42 @@ void WriteCostReports(const TConfig& config, CostList* list, const CostReportOpt
       AddLine(&text, "Total Cost on this report: " + CostRealText(RoundToReal6(kbytes * kbyte_cost)) +
                          " " + config.Currency);
     }
-    File report = File::Open(name, OpenMode::kAppend);
-    report.Write(text);
-    report.Close();
   }
+  reports.Flush();
+  marks.resize(list->size());
+  return marks;
+}
+
+void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
+  if (records.empty()) return;
+  // In order and once each, through a table of the record numbers.
+  std::vector<bool> chosen(*std::max_element(records.begin(), records.end()) + size_t(1));
+  for (uint32_t r : records) chosen[r] = true;
+  records.clear();
+  for (uint32_t r = 0; r < chosen.size(); ++r)
+    if (chosen[r]) records.push_back(r);
+  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"), RecordAccess::kUpdate);
+  if (!log) return;
+  constexpr size_t kLength = TCostRecord::kSize;
+  static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
+  constexpr uint32_t kSpan = 1024;  // records of one read and write at most
+  PageBuffer buf(kSpan * kLength);
+  for (size_t i = 0; i < records.size();) {
+    // The marks of records kSpan or fewer apart go in one piece: the span
+    // is read, the processed bytes set, and the span written back at once.
+    // The engine only appends to the log, so the bytes in between are
+    // written back as they were just read.
+    size_t j = i + 1;
+    while (j < records.size() && records[j] - records[i] < kSpan) ++j;
+    size_t span = size_t(records[j - 1] - records[i] + 1);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(buf.data());
+    size_t got = log->file().ReadRange(records[i], span, bytes);
+    for (size_t k = i; k < j; ++k)
+      if (records[k] - records[i] < got) bytes[(records[k] - records[i]) * kLength + processed] = 1;
+    log->file().WriteRange(records[i], got, bytes);
+    i = j;
+  }
+  log->file().Close();
 }
 
 std::string WriteLinkReport(const TConfig& config, std::string_view link, int days_from,
@@ -177,20 +336,20 @@ std::string WriteLinkReport(const TConfig& config, std::string_view link, int da
   AddLine(&text, "- Processed and not processed mail will be included");
   AddLine(&text, "- Logged mail will not be marked as Processed");
   AddLine(&text, "");
-  report->Write(text);
 
   int32_t today = TodayNumber();
   int32_t total = 0;
-  for (uint64_t index = 0;; ++index) {
-    std::optional<TCostRecord> r = log->Read(index);
-    if (!r) break;
-    if (r->address != upper || !RecordInside(*r, today, days_from, days_to)) continue;
-    text.clear();
-    AddDetailLines(&text, *r, config);
-    report->Write(text);
-    total = int32_t(uint32_t(total) + uint32_t(r->bytes));
-  }
-  text.clear();
+  DetailLines details(config);
+  log->ForEach([&](size_t, const TCostRecord& r) {
+    if (r.address != upper || !RecordInside(r, today, days_from, days_to)) return true;
+    details.Add(&text, r);
+    total = int32_t(uint32_t(total) + uint32_t(r.bytes));
+    if (text.size() >= kWriteSize) {
+      report->Write(text);
+      text.clear();
+    }
+    return true;
+  });
   AddLine(&text, "");
   AddLine(&text, "Total amount of bytes processed: " + std::to_string(total));
   report->Write(text);

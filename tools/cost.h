@@ -46,13 +46,24 @@ struct CostReportOptions {
 // "<directory><position>.COT".
 std::string CostReportName(std::string_view directory, size_t position);
 
+// For each node of the cost list, the record numbers (from 0) of
+// TWCOST_.DAT that its report lists and that a marking run is to mark.
+using CostMarks = std::vector<std::vector<uint32_t>>;
+
 // Reads TWCOST_.DAT and writes one report per list node that received a
 // record into `directory` (which should be private to the run), appending
-// nodes in all-users mode. With `mark`, the processed byte of each reported
-// record is set in place; nothing else of the log is written. A record cut
-// short at the end of the log (the engine still appending) is left alone.
-void WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
-                      std::string_view directory);
+// nodes in all-users mode. Nothing is marked here: with `mark` (and not in
+// summary mode) the result holds, per node, the records its report lists,
+// for MarkCostRecords once that report has been stored, so that a run
+// killed or failing on the way may send a report again but never leaves a
+// record marked whose report was lost. A record cut short at the end of
+// the log (the engine still appending) is left alone.
+CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostReportOptions& options,
+                           std::string_view directory);
+
+// Sets the processed mark of the given records of TWCOST_.DAT; nothing
+// else of the log changes.
+void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records);
 
 // Writes the traffic report of one UUCP link from UUCOST_.DAT into a new
 // file in `directory` and returns its name; empty when the log cannot be

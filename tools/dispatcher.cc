@@ -9,6 +9,7 @@
 #include "core/help.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -60,6 +61,17 @@ void ShowNetHelp() {
   }
 }
 
+// The folders twtools makes temporary files in: what runs that were killed
+// left there goes at the start of the next run. (The netmail folder is
+// cleaned by the netmail writer, in the one listing it makes anyway, and
+// NodePath by the nodelist compiler.)
+void RemoveLeftovers(const TConfig& cfg) {
+  RemoveStaleTempFiles(TempRoot());
+  if (!cfg.UucpServerPath.empty()) RemoveStaleTempFiles(AddBackslash(cfg.UucpServerPath));
+  if (!cfg.FidoServerPath.empty())
+    RemoveStaleTempFiles(AddBackslash(cfg.FidoServerPath) + "MSG\\");
+}
+
 void ReportMissingConfig(const std::string& program_path) {
   std::string places = CurrentHostDirectory();
   if (auto tw = GetEnv("TW"); tw && !tw->empty()) places += ", " + HostPath(AddBackslash(*tw));
@@ -95,7 +107,7 @@ int ToolsMain(int argc, char** argv) {
     uint16_t status = LoadConfig(dir, *cfg);
 
     ShowBanner();
-    ShowStatus(true, 5, "TWTOOLS 0.24", 0, 0, "", false);
+    ShowStatus(true, 5, "TWTOOLS " TW_VERSION, 0, 0, "", false);
     Out().TextColor(15);
     Out().TextBackground(0);
 
@@ -104,6 +116,7 @@ int ToolsMain(int argc, char** argv) {
       return ProgramEnd{0, false};
     }
 
+    RemoveLeftovers(*cfg);
     Out().SetCursorShape(0x20, 0);
     ToolsContext ctx{*cfg, dir, args, ""};
     std::string word = ctx.Upper(0);

@@ -1,5 +1,6 @@
 #include "tools/dump.h"
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -37,13 +38,14 @@ void ReportSpecialFile(const std::string& name, int error) {
   if (error == kNotRegularFile) LogLine(HostPath(name) + ": " + FileErrorText(error));
 }
 
-// Copies a text file line by line; a missing file adds nothing.
+// Copies a text file line by line, up to a Ctrl-Z; a missing file adds
+// nothing.
 void CopyTextFile(const std::string& name, Listing& out) {
   int error = 0;
   std::optional<std::string> text = ReadWholeFile(name, &error);
   ReportSpecialFile(name, error);
   if (!text) return;
-  std::string_view s = *text;
+  std::string_view s = DosText(*text);
   while (!s.empty()) {
     size_t end = s.find_first_of("\r\n");
     if (end == std::string_view::npos) {
@@ -57,26 +59,63 @@ void CopyTextFile(const std::string& name, Listing& out) {
   }
 }
 
-// A field padded with blanks to 41 when it is at most 40 long.
-std::string Column41(std::string text) {
-  if (text.size() <= 40) text.resize(41, ' ');
-  return text;
+// A text field with underscores as blanks, padded with blanks to 41 when
+// it is at most 40 long.
+void AppendColumn41(std::string* out, std::string_view field) {
+  size_t from = out->size();
+  out->append(field);
+  for (size_t i = from; i < out->size(); ++i)
+    if ((*out)[i] == '_') (*out)[i] = ' ';
+  if (field.size() <= 40) out->append(41 - field.size(), ' ');
+}
+
+void AppendNumber(std::string* out, uint16_t v) {
+  char b[8];
+  auto [end, ec] = std::to_chars(b, b + sizeof b, v);
+  out->append(b, size_t(end - b));
 }
 
 }  // namespace
 
+// The fields are found in one pass over the line, and everything goes
+// straight into the listing: a dump writes hundreds of thousands of these.
 void AppendNodeListing(std::string* out, const TNodeIndexRec& rec, std::string_view line,
                        bool long_form) {
-  out->append(std::to_string(rec.zone) + ":" + std::to_string(rec.net) + "/" +
-              std::to_string(rec.node) + " " + NodeSysopName(line));
+  // Fields 1 to 6, and the rest of the line from field 7 on (empty when the
+  // line has fewer fields).
+  std::string_view field[8];
+  std::string_view rest = line;
+  bool more = true;
+  for (int i = 1; i <= 6 && more; ++i) {
+    size_t comma = rest.find(',');
+    field[i] = rest.substr(0, comma);
+    more = comma != std::string_view::npos;
+    if (more) rest.remove_prefix(comma + 1);
+  }
+  if (more) field[7] = rest;
+
+  AppendNumber(out, rec.zone);
+  out->push_back(':');
+  AppendNumber(out, rec.net);
+  out->push_back('/');
+  AppendNumber(out, rec.node);
+  out->push_back(' ');
+  size_t sysop = out->size();
+  out->append(field[5]);
+  for (size_t i = sysop; i < out->size(); ++i)
+    if ((*out)[i] == '_') (*out)[i] = ' ';
   out->append(kCrLf);
   if (!long_form) return;
-  out->append(Column41(NodeSystemName(line)) + " " + Column41(NodeLocation(line)) + "  " +
-              NodePhone(line));
+  AppendColumn41(out, field[3]);
+  out->push_back(' ');
+  AppendColumn41(out, field[4]);
+  out->append("  ");
+  out->append(field[6]);
   out->append(kCrLf);
-  out->append(NodeSpeedAndFlags(line));
+  out->append(field[7]);
   out->append(kCrLf);
-  out->append(std::string(31, '-') + kCrLf);
+  out->append(31, '-');
+  out->append(kCrLf);
   out->append(kCrLf);
 }
 
@@ -96,8 +135,11 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
   LogLine("Dumping nodelist for " + address);
 
   if (!NodelistIdIsValid(id)) return;  // no such compiled nodelist
-  std::string dir = CompiledNodelistDir(cfg.NodePath, id);
-  std::optional<File> index = File::TryOpen(dir + kNodeIndexFileName, OpenMode::kReadInput);
+  // The index and the stamp come from one folder (a compile running
+  // meanwhile puts a whole new folder in place).
+  NodelistCompiler work;
+  bool valid = NodelistIsValid(id, cfg.NodePath, work);
+  std::optional<File> index = work.OpenSetFile(kNodeIndexFileName);
   if (!index) return;
 
   std::string id_text(1, id);
@@ -107,8 +149,7 @@ void DumpNodelist(const TConfig& cfg, std::string_view config_dir, bool secondar
   if (long_form) CopyTextFile(extra_base + ".HED", out);
 
   {
-    NodelistCompiler work;
-    if (NodelistIsValid(id, cfg.NodePath, work)) {
+    if (valid) {
       constexpr size_t kRecords = 4096;
       std::vector<uint8_t> buf(kRecords * TNodeIndexRec::kEncodedLength);
       for (;;) {

@@ -122,16 +122,17 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
 // receiving system takes two messages with one MSGID for a duplicate and
 // drops the second (the three attaches of one -#F run, a VIP listing and
 // the cost reports sent after it).
-void Send(NetmailSender& sender, const TConfig& config, TNetmailRequest* request,
-          const InternetRecipients& recipients, std::string_view body) {
-  sender.SendNetmail(config, *request, recipients, body);
+NetmailResult Send(NetmailSender& sender, const TConfig& config, TNetmailRequest* request,
+                   const InternetRecipients& recipients, std::string_view body) {
+  NetmailResult r = sender.SendNetmail(config, *request, recipients, body);
   request->serial = MsgidSerial();
+  return r;
 }
 
-void SendMessage(const TConfig& config, const NetOptions& o, TNetmailRequest* request) {
+void SendMessage(NetmailSender& sender, const TConfig& config, const NetOptions& o,
+                 TNetmailRequest* request) {
   InternetRecipients recipients;
   if (!o.internet_user.empty()) recipients.push_back(InternetRecipientOf(o.internet_user));
-  NetmailSender sender;
   if (!(o.attribute & kMsgFileAttached)) {
     Send(sender, config, request, recipients, o.body_file);
     return;
@@ -144,13 +145,12 @@ void SendMessage(const TConfig& config, const NetOptions& o, TNetmailRequest* re
   }
 }
 
-void SendVipReport(const TConfig& config, const NetOptions& o, TNetmailRequest* request,
-                   std::string_view directory) {
+void SendVipReport(NetmailSender& sender, const TConfig& config, const NetOptions& o,
+                   TNetmailRequest* request, std::string_view directory) {
   request->subject = "UUCP VIP Users Report";
   std::string name = UniqueFileName(0, ".$$$", directory);
   LogLine("Sending Uucp report of users with ID in: " + o.vip_ids);
   WriteVipListing(config, name, o.vip_ids);
-  NetmailSender sender;
   Send(sender, config, request, {}, name);
   RemoveFile(name);
 }
@@ -162,8 +162,8 @@ CostList BuildCostList(const TConfig& config, const NetOptions& o) {
   return CostEntriesOfAddress(config, o.to_address);
 }
 
-void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest* request,
-                     std::string_view directory) {
+void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOptions& o,
+                     TNetmailRequest* request, std::string_view directory) {
   request->subject = "UUCP Costs for UUCP account";
   LogLine("Processing Uucp Costs. Wait...");
   CostList list = BuildCostList(config, o);
@@ -176,9 +176,9 @@ void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest
   ro.no_detail = o.no_detail;
   ro.all_users = o.all_users;
   ro.summary = o.summary;
-  WriteCostReports(config, &list, ro, directory);
+  CostMarks marks = WriteCostReports(config, &list, ro, directory);
 
-  NetmailSender sender;
+  std::vector<uint32_t> stored;
   for (size_t i = 0; i < list.size(); ++i) {
     std::string report = CostReportName(directory, i + 1);
     if (!FileExists(report)) continue;
@@ -186,9 +186,14 @@ void SendCostReports(const TConfig& config, const NetOptions& o, TNetmailRequest
     LogLine("Uucp Costs for " + list[i].user_name);
     if (!o.to_name_given) request->to_name = list[i].user_name;
     LogLine("Sending report to " + request->to_name + " (" + request->to_address + ")");
-    Send(sender, config, request, {}, report);
+    if (!Send(sender, config, request, {}, report).first_name.empty())
+      stored.insert(stored.end(), marks[i].begin(), marks[i].end());
     RemoveFile(report);
   }
+  // Marked only now that every report listing them is stored complete: a
+  // kill before this may send reports again, but loses none.
+  CrashPoint("cost.before-mark");
+  MarkCostRecords(config, std::move(stored));
 }
 
 }  // namespace
@@ -238,13 +243,17 @@ void RunNet(const TConfig& config, const NetOptions& o) {
   // Every report file of this run is made here and nowhere else, so that
   // two runs never see each other's files and nothing else gets deleted.
   TempDirectory work("twnet");
+  // One sender for the run: the netmail folder is scanned for the highest
+  // message number once, however many messages follow.
+  NetmailSender sender;
 
   // An empty body name names no file: a report-only run sends no empty
   // message. The name is one file, blanks and all, as the writer opens it.
   if ((o.attribute & kMsgFileAttached) || (!o.body_file.empty() && FileExists(o.body_file)))
-    SendMessage(config, o, &request);
-  if (!o.vip_ids.empty()) SendVipReport(config, o, &request, work.path());
-  if (o.cost_mode || o.summary || o.all_users) SendCostReports(config, o, &request, work.path());
+    SendMessage(sender, config, o, &request);
+  if (!o.vip_ids.empty()) SendVipReport(sender, config, o, &request, work.path());
+  if (o.cost_mode || o.summary || o.all_users)
+    SendCostReports(sender, config, o, &request, work.path());
   if (o.postmaster) SendPostmasterReports(config, o, work.path());
   if (!config.RescanSemaphore.empty()) WriteTextFile(config.RescanSemaphore, "");
 }

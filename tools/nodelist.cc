@@ -1,5 +1,10 @@
 #include "tools/nodelist.h"
 
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "tools/nodelist_bytes.h"
 #include "tools/nodelist_reader.h"
@@ -108,10 +114,13 @@ bool StartsWithNoCase(std::string_view s, std::string_view upper_word) {
   return true;
 }
 
-// A decimal of 0 to 65535, blanks around it allowed; anything else is 0.
+// A decimal of 0 to 65535, with any number of leading zeros and blanks
+// around it allowed; anything else is 0.
 inline uint16_t NumberField(std::string_view s) {
   s = TrimBlanks(s);
-  if (s.empty() || s.size() > 5) return 0;
+  if (s.empty()) return 0;
+  while (s.size() > 1 && s[0] == '0') s.remove_prefix(1);
+  if (s.size() > 5) return 0;
   uint32_t v = 0;
   for (char c : s) {
     uint32_t d = uint32_t(uint8_t(c)) - '0';
@@ -356,49 +365,36 @@ void ForEachInIndexOrder(NodeCollection& nodes, Emit emit) {
   }
 }
 
-// An output file written under a temporary name and put in place by
-// Commit; removed when it goes away uncommitted.
-class PendingFile {
+// A file of the new index set, made in the folder the set is built in.
+class SetFile {
  public:
-  PendingFile(const std::string& dir, std::string final_name)
-      : final_name_(std::move(final_name)),
-        temp_name_(UniqueFileName(0, ".$$$", dir)),
-        file_(File::Open(temp_name_, OpenMode::kCreate)) {}
-  ~PendingFile() {
-    if (file_.is_open()) file_.Close();
-    if (!committed_) RemoveFile(temp_name_);
-  }
+  SetFile(const std::string& folder, const char* name)
+      : file_(File::Open(folder + name, OpenMode::kCreateNew)) {}
   void Write(const void* data, size_t n) {
     file_.Write(data, n);
     size_ += n;
   }
   uint64_t size() const { return size_; }
-  void Commit() {
-    file_.Close();
-    int rc = RenamePath(temp_name_, final_name_);
-    if (rc != 0) TW_THROW_DOS(rc, final_name_);
-    committed_ = true;
-  }
+  File& file() { return file_; }
 
  private:
-  std::string final_name_;
-  std::string temp_name_;
   File file_;
   uint64_t size_ = 0;
-  bool committed_ = false;
 };
 
 // Collects the user index records in a buffer that goes out in large writes.
 class RecordWriter {
  public:
-  RecordWriter(PendingFile& out, size_t record_length)
-      : out_(out), length_(record_length), buf_(record_length * 1600 + kScratch) {}
+  // 4096 records at a time: every write is whole pages (see PageBuffer).
+  RecordWriter(SetFile& out, size_t record_length)
+      : out_(out), length_(record_length), buf_(record_length * kRecords + kScratch) {}
+  static constexpr size_t kRecords = 4096;
   ~RecordWriter() = default;
   // Bytes after the last record that may be written before it is complete.
   static constexpr size_t kScratch = 16;
   uint8_t* Next() {
     if (used_ + length_ + kScratch > buf_.size()) Flush();
-    uint8_t* p = buf_.data() + used_;
+    uint8_t* p = reinterpret_cast<uint8_t*>(buf_.data()) + used_;
     used_ += length_;
     ++count_;
     return p;
@@ -410,9 +406,9 @@ class RecordWriter {
   size_t count() const { return count_; }
 
  private:
-  PendingFile& out_;
+  SetFile& out_;
   size_t length_;
-  std::vector<uint8_t> buf_;
+  PageBuffer buf_;
   size_t used_ = 0;
   size_t count_ = 0;
 };
@@ -531,12 +527,14 @@ bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
 
 // Throws std::bad_alloc when memory for the sort runs out (before anything
 // is written).
-void WriteNodeIndex(NodeCollection& nodes, PendingFile& out) {
-  constexpr size_t kChunk = 6000;  // records of a write; the buffer stays in the cache
-  std::vector<uint8_t> buf(std::min(nodes.entries.size(), kChunk) * TNodeIndexRec::kEncodedLength);
+void WriteNodeIndex(NodeCollection& nodes, SetFile& out) {
+  // Records of a write: whole pages (see PageBuffer), few enough to stay in
+  // the processor's cache.
+  constexpr size_t kChunk = 8192;
+  PageBuffer buf(kChunk * TNodeIndexRec::kEncodedLength);
   size_t used = 0;
   ForEachInIndexOrder(nodes, [&](uint16_t zone, uint16_t net, const NodeEntry& e) {
-    uint8_t* p = buf.data() + used;
+    uint8_t* p = reinterpret_cast<uint8_t*>(buf.data()) + used;
     EncodeFixed16(p + 0, zone);
     EncodeFixed16(p + 2, net);
     EncodeFixed16(p + 4, e.node);
@@ -551,6 +549,72 @@ void WriteNodeIndex(NodeCollection& nodes, PendingFile& out) {
   if (used > 0) out.Write(buf.data(), used);
 }
 
+bool IsSetFileName(const char* name) {
+  for (const char* ours : {kNodeIndexFileName, kUserIndexFileName, kNodelistStampFileName})
+    if (::strcasecmp(name, ours) == 0) return true;
+  return false;
+}
+
+// The entries of a folder that are not files of the index set.
+std::vector<std::string> OtherEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n != "." && n != ".." && !IsSetFileName(e->d_name)) names.emplace_back(n);
+    }
+    ::closedir(d);
+  }
+  return names;
+}
+
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_ino == sb.st_ino &&
+         sa.st_dev == sb.st_dev;
+}
+
+// Puts the set built in `staging` in the place of the set in `dir`. The two
+// folders are exchanged in one step: a reader that opens the files of a set
+// through one folder (NodelistIsValid, DUMP) sees the whole old set or the
+// whole new one. Whatever else the folder holds stays in it. Where the file
+// system cannot exchange folders, the old stamp goes before any index is
+// replaced, so that a mix of the two sets is never taken for valid.
+void InstallSet(TempFolder& staging, const std::string& dir) {
+  const std::string& stage = staging.host_path();
+  // The other files go along into the new folder as links, so that at no
+  // moment are they in one folder only. What cannot be linked (a folder)
+  // could not be carried over safely: the set is then installed file by
+  // file, around it.
+  std::vector<std::string> others = OtherEntries(dir);
+  bool exchange = true;
+  for (const std::string& name : others)
+    if (exchange && ::link((dir + name).c_str(), (stage + name).c_str()) != 0) exchange = false;
+  CrashPoint("nodelist.staged");
+  int rc = exchange ? ExchangePaths(stage, dir) : 87;
+  if (rc == 0) {
+    CrashPoint("nodelist.exchanged");
+    // `stage` holds the old folder now; what came there since the links
+    // were made is moved over.
+    for (const std::string& name : OtherEntries(stage))
+      if (!SameEntry(stage + name, dir + name))
+        ::rename((stage + name).c_str(), (dir + name).c_str());
+    staging.Remove();
+    return;
+  }
+  if (rc != 87) TW_THROW_DOS(rc, dir);
+  // One file after the other, the stamp first out and last in.
+  int gone = RemoveFile(dir + kNodelistStampFileName);
+  if (gone != 0 && gone != 2) TW_THROW_DOS(gone, dir + kNodelistStampFileName);
+  CrashPoint("nodelist.stamp-removed");
+  for (const char* name : {kNodeIndexFileName, kUserIndexFileName, kNodelistStampFileName}) {
+    if (::rename((stage + name).c_str(), (dir + name).c_str()) != 0)
+      TW_THROW_DOS(DosCodeFromErrno(errno, true), dir + name);
+    CrashPoint("nodelist.file-replaced");
+  }
+  staging.Remove();
+}
+
 }  // namespace
 
 int CompileNodelist(char id, std::string_view own_address, std::string_view node_path,
@@ -558,14 +622,19 @@ int CompileNodelist(char id, std::string_view own_address, std::string_view node
                     NodelistCompiler& work) {
   if (!NodelistIdIsValid(id)) return kCompileNoLists;
   std::string dir = CompiledNodelistDir(node_path, id);
-  if (!DirectoryExists(dir) && !MakeDirectoryPath(dir)) return kCompileNoLists;
+  // The one directory: a NodePath that does not exist is a setting to fix.
+  if (!DirectoryExists(dir) && MakeDirectory(dir) != 0) return kCompileNoLists;
 
   std::string names[2] = {std::string(public_list), std::string(private_list)};
   ResolveNodelistFiles(&names[0], &names[1]);
   if (names[0].empty() && names[1].empty()) return kCompileNoLists;
 
-  PendingFile node_file(dir, dir + kNodeIndexFileName);
-  PendingFile user_file(dir, dir + kUserIndexFileName);
+  // The new set is built in a folder of its own beside the old one.
+  RemoveStaleTempFiles(AddBackslash(node_path));
+  TempFolder staging = TempFolder::Create(AddBackslash(node_path));
+  const std::string& stage = staging.host_path();
+  SetFile node_file(stage, kNodeIndexFileName);
+  SetFile user_file(stage, kUserIndexFileName);
   RecordWriter users(user_file, TUserIndexRec::kEncodedLength);
   NodeCollection nodes;
 
@@ -618,14 +687,18 @@ int CompileNodelist(char id, std::string_view own_address, std::string_view node
   stamp.node_index_size = int32_t(node_file.size());
   stamp.user_index_size = int32_t(user_file.size());
 
-  node_file.Commit();
-  user_file.Commit();
-  // The stamp last, the same way: a reader sees the old stamp or the new.
+  // The stamp is small and is flushed to the disk; the indexes are not
+  // (after a power loss their sizes no longer match the stamp, and the set
+  // reads as invalid until the next compile).
   uint8_t bytes[TNodelistStamp::kEncodedLength];
   stamp.EncodeTo(bytes);
-  PendingFile stamp_file(dir, dir + kNodelistStampFileName);
+  SetFile stamp_file(stage, kNodelistStampFileName);
   stamp_file.Write(bytes, sizeof bytes);
-  stamp_file.Commit();
+  stamp_file.file().Sync();
+  node_file.file().Close();
+  user_file.file().Close();
+  stamp_file.file().Close();
+  InstallSet(staging, HostPath(dir));
   return kCompileOk;
 }
 
@@ -634,12 +707,16 @@ int CompileNodelist(char id, std::string_view own_address, std::string_view node
 
 bool NodelistIsValid(char id, std::string_view node_path, NodelistCompiler& work) {
   work.stamp = TNodelistStamp{};
+  work.set_folder.reset();
   if (!NodelistIdIsValid(id)) return false;
-  std::string dir = CompiledNodelistDir(node_path, id);
-  std::optional<std::string> bytes = ReadWholeFile(dir + kNodelistStampFileName);
-  if (!bytes || bytes->size() < TNodelistStamp::kEncodedLength) return false;
+  // Every file of the set through one open folder: one set, old or new.
+  work.set_folder = DirectoryHandle::Open(CompiledNodelistDir(node_path, id));
+  std::optional<File> stamp_file = work.OpenSetFile(kNodelistStampFileName);
+  if (!stamp_file) return false;
+  uint8_t bytes[TNodelistStamp::kEncodedLength];
+  if (stamp_file->Read(bytes, sizeof bytes) < sizeof bytes) return false;
   TNodelistStamp& st = work.stamp;
-  st.DecodeFrom(reinterpret_cast<const uint8_t*>(bytes->data()));
+  st.DecodeFrom(bytes);
 
   auto same = [](const std::string& name, const std::string& date, const std::string& time,
                  int32_t size) {
@@ -652,10 +729,10 @@ bool NodelistIsValid(char id, std::string_view node_path, NodelistCompiler& work
   if (!same(st.public_name, st.public_date, st.public_time, st.public_size)) return false;
   if (!same(st.private_name, st.private_date, st.private_time, st.private_size)) return false;
 
-  std::optional<DirEntry> nodes = StatPath(dir + kNodeIndexFileName);
-  std::optional<DirEntry> users = StatPath(dir + kUserIndexFileName);
-  return nodes && users && nodes->size == uint64_t(uint32_t(st.node_index_size)) &&
-         users->size == uint64_t(uint32_t(st.user_index_size));
+  std::optional<File> nodes = work.OpenSetFile(kNodeIndexFileName);
+  std::optional<File> users = work.OpenSetFile(kUserIndexFileName);
+  return nodes && users && nodes->Size() == uint64_t(uint32_t(st.node_index_size)) &&
+         users->Size() == uint64_t(uint32_t(st.user_index_size));
 }
 
 bool ReadNodeLine(NodelistCompiler& work, uint8_t list, int32_t offset) {
@@ -670,8 +747,11 @@ bool ReadNodeLine(NodelistCompiler& work, uint8_t list, int32_t offset) {
   uint64_t at = offset < 0 ? limit : uint64_t(offset);
   if (!work.cache().Read(list, *name, limit, at, kNodelistLineCapacity, &work.line))
     return false;
-  size_t end = work.line.find_first_of("\r\n");
-  if (end != std::string::npos) work.line.resize(end);
+  size_t end = 0;
+  while (end < work.line.size() && work.line[end] != '\r' && work.line[end] != '\n' &&
+         work.line[end] != kDosTextEnd)
+    ++end;
+  work.line.resize(end);
   return true;
 }
 

@@ -12,8 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/file.h"
 
 namespace tw {
 
@@ -141,6 +144,14 @@ class NodelistCompiler {
   // the console is a terminal, and then redrawn at most ten times a second.
   bool show_progress;
 
+  // The folder of the set that NodelistIsValid looked at. Its indexes are
+  // opened through it (OpenSetFile), so that they belong to the stamp that
+  // was checked even when a compile puts a new set in place meanwhile.
+  std::optional<DirectoryHandle> set_folder;
+  std::optional<File> OpenSetFile(const char* name) const {
+    return set_folder ? set_folder->OpenFile(name) : std::nullopt;
+  }
+
   NodelistReaderCache& cache() { return *cache_; }
 
  private:
@@ -154,20 +165,24 @@ class NodelistCompiler {
 // node line, kCompileNoLists when the directory cannot be made or neither
 // name resolves (or the ID is not valid), kCompileSortFailed when memory
 // for the sort runs out or no node line lies in a zone other than 0.
-// The new indexes replace the old ones only when complete, and the stamp
-// is written last. Write errors throw DosError.
+// The new set (both indexes and the stamp) is built in a temporary folder
+// beside the old one and replaces it as one (see InstallSet in the source):
+// readers see the whole old set or the whole new one, and a failed or
+// killed compile leaves the old set. The directory CompiledNodelistDir is
+// made when missing, but not NodePath itself. Write errors throw DosError.
 int CompileNodelist(char id, std::string_view own_address, std::string_view node_path,
                     std::string_view public_list, std::string_view private_list,
                     NodelistCompiler& work);
 
 // True when the stamp of nodelist `id` can be read (it is then in
 // work.stamp), every list it names still has the date, time and size it
-// records, and both indexes have the sizes it records.
+// records, and both indexes have the sizes it records. The set's folder is
+// kept open in work.set_folder (also when the set is not valid).
 bool NodelistIsValid(char id, std::string_view node_path, NodelistCompiler& work);
 
 // Reads the line at `offset` of list `list` (the file that work.stamp names
 // for it, up to the size it records) into work.line: up to 255 bytes, up to
-// the first CR or LF. Returns false, with work.line empty, when the stamp
+// the first CR, LF or Ctrl-Z. Returns false, with work.line empty, when the stamp
 // names no such file or it cannot be read.
 bool ReadNodeLine(NodelistCompiler& work, uint8_t list, int32_t offset);
 inline bool ReadNodeLine(NodelistCompiler& work, const TNodeIndexRec& rec) {

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/text.h"
 #include "tools/nodelist_bytes.h"
 
 namespace tw {
@@ -14,8 +15,8 @@ namespace tw {
 NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size)
     : file_(file), max_text_(max_text) {
   capacity_ = (std::max(buffer_size, max_text + 2) + 63) / 64 * 64;
-  buf_.resize(capacity_ + kSlack);
-  data_ = buf_.data();
+  buf_ = std::make_unique<PageBuffer>(capacity_ + kPage + kSlack);
+  data_ = buf_->data();
   // Two words after the data: BitmapCommas reads them.
   eol_bits_.resize(capacity_ / 64 + 2);
   comma_bits_.resize(capacity_ / 64 + 2);
@@ -74,6 +75,21 @@ void NodelistLineScanner::Classify() {
   for (size_t w = words; w < words + 2; ++w) eol_bits_[w] = comma_bits_[w] = 0;
 }
 
+// The bytes not handed out yet go to the front of the window, placed so
+// that each byte's place in the buffer and its place in the file lie alike
+// within a page: the kernel's copy into the buffer then runs at full
+// speed (see PageBuffer).
+void NodelistLineScanner::KeepFrom(size_t from) {
+  size_t keep = end_ - from;
+  uint64_t at = base_ + from;
+  char* to = buf_->data() + size_t(at % kPage);
+  std::memmove(to, data_ + from, keep);
+  data_ = to;
+  base_ = at;
+  end_ = keep;
+  begin_ = 0;
+}
+
 bool NodelistLineScanner::Refill() {
   if (eof_) return false;
   size_t capacity = capacity_;
@@ -83,20 +99,20 @@ bool NodelistLineScanner::Refill() {
     if (!long_line_) {
       long_line_ = true;
       long_offset_ = base_;
-      long_head_.assign(buf_.data(), max_text_);
+      long_head_.assign(data_, max_text_);
     }
-    buf_[0] = buf_[end_ - 1];
-    base_ += end_ - 1;
-    end_ = 1;
+    KeepFrom(end_ - 1);
   } else if (begin_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
-    base_ += begin_;
-    end_ -= begin_;
-    begin_ = 0;
+    KeepFrom(begin_);
   }
   size_t want = capacity - end_;
-  size_t n = file_.Read(buf_.data() + end_, want);
+  size_t n = file_.Read(data_ + end_, want);
   if (n < want) eof_ = true;
+  // The list is a DOS text: a Ctrl-Z ends it.
+  if (const void* z = std::memchr(data_ + end_, kDosTextEnd, n)) {
+    n = size_t(static_cast<const char*>(z) - (data_ + end_));
+    eof_ = true;
+  }
   end_ += n;
   Classify();
   return n > 0;
@@ -118,10 +134,22 @@ bool NodelistReaderCache::Read(uint8_t list, const std::string& name, uint64_t l
       src.failed = true;
       return false;
     }
-    src.window.resize(64 * 1024);
+    src.map = MappedFile::Map(*src.file, std::min(limit, src.file->Size()));
+    if (!src.map) src.window.resize(64 * 1024);
   }
   if (offset >= limit) return true;
   size_t n = size_t(std::min<uint64_t>(max, limit - offset));
+  if (src.map) {
+    if (offset + n <= src.map->size()) {
+      out->resize(n);
+      if (src.map->Copy(offset, n, out->data())) return true;
+    }
+    // The list was cut short since it was checked: it is not read any more.
+    out->clear();
+    src.map.reset();
+    src.failed = true;
+    return false;
+  }
   if (offset < src.window_offset ||
       offset + n > src.window_offset + src.window_length) {
     size_t want = size_t(std::min<uint64_t>(src.window.size(), limit - offset));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ struct ScannedLine {
 // followed by LF; the last line may have no end at all. Each line's offset
 // counts every byte before it, so lines of any length and any mix of line
 // ends give true offsets. Only the first `max_text` bytes of a line are
-// kept; the rest is skipped. The text stays valid until the next call.
+// kept; the rest is skipped. A Ctrl-Z ends the text (DosText). The text
+// stays valid until the next call.
 //
 // The file is read into a buffer; each window of `buffer_size` bytes is
 // classified once, 64 bytes at a time, into bitmaps of its line ends and
@@ -55,8 +57,11 @@ class NodelistLineScanner {
   File& file_;
   size_t max_text_;
   size_t capacity_;                // bytes of a window
-  std::vector<char> buf_;          // the window when reading
-  const char* data_ = nullptr;     // the window: buf_
+  static constexpr size_t kPage = 4096;
+  void KeepFrom(size_t from);
+
+  std::unique_ptr<PageBuffer> buf_;
+  char* data_ = nullptr;  // the window, in buf_
   std::vector<uint64_t> eol_bits_, comma_bits_;
   size_t begin_ = 0, end_ = 0;  // the bytes of the window not yet handed out
   uint64_t base_ = 0;           // file offset of data_[0]
@@ -68,9 +73,11 @@ class NodelistLineScanner {
   std::string long_head_;
 };
 
-// Open list files for reading a node's line at its offset, with a read-ahead
-// window: the index is sorted much like the list, so most lines come from
-// the window that the previous line filled.
+// Open list files for reading a node's line at its offset. A list is mapped
+// into memory, so that lines in any order cost one pass over the list
+// however its nets are spread; where it cannot be mapped, lines come
+// through a read-ahead window (the index is sorted much like the list, so
+// most lines come from the window that the previous line filled).
 class NodelistReaderCache {
  public:
   // Up to `max` bytes of `name` at `offset`, not past `limit`. False when
@@ -82,6 +89,7 @@ class NodelistReaderCache {
   struct Source {
     std::string name;
     std::optional<File> file;
+    std::optional<MappedFile> map;
     bool failed = false;
     std::vector<char> window;
     uint64_t window_offset = 0;

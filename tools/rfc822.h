@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/mail_address.h"
+#include "core/version.h"
 
 namespace tw {
 
@@ -17,8 +18,8 @@ struct TConfig;
 
 // The program identification of the execute file's "# " line and of
 // "X-Mailer:", and the one inside the "Received:" comment.
-inline constexpr const char* kMailerId = "Tidewire 0.24+";
-inline constexpr const char* kReceivedId = "Tidewire 0.24";
+inline constexpr const char* kMailerId = "Tidewire " TW_VERSION "+";
+inline constexpr const char* kReceivedId = "Tidewire " TW_VERSION;
 // The contact address inside the "Received:" comment.
 inline constexpr const char* kReceivedContact = "gateway@tidewire.invalid";
 

@@ -11,6 +11,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "tools/name_search.h"
 
 namespace tw {
 namespace {
@@ -50,9 +51,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-// The upper-cased subjects of the gateway's file-attach netmails still
-// waiting in the folder. *unreadable names a netmail that is there but
-// could not be read.
+// The subjects of the gateway's file-attach netmails still waiting in the
+// folder. *unreadable names a netmail that is there but could not be read.
 std::vector<std::string> AttachSubjects(const TConfig& cfg, const TicMaintIo& io,
                                         std::string* unreadable) {
   std::vector<std::string> subjects;
@@ -70,9 +70,16 @@ std::vector<std::string> AttachSubjects(const TConfig& cfg, const TicMaintIo& io
     if (status != kMsgStatusRead) continue;
     if ((ctx.header.attribute & kMsgFileAttached) == 0) continue;
     if (!StartsWithNoCase(TrimText(ctx.header.from_name), kProductName)) continue;
-    subjects.push_back(UpperText(ctx.header.subject));
+    subjects.push_back(std::move(ctx.header.subject));
   }
   return subjects;
+}
+
+std::vector<std::string> NamesOf(const std::vector<DirEntry>& files) {
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const DirEntry& f : files) names.push_back(UpperText(f.name));
+  return names;
 }
 
 void CleanTicFiles(const TConfig& cfg, const TicMaintIo& io, const std::string& hold,
@@ -80,13 +87,13 @@ void CleanTicFiles(const TConfig& cfg, const TicMaintIo& io, const std::string& 
   std::vector<DirEntry> tics = FindFiles(hold + "*.TIC");
   if (tics.empty()) return;
   std::string unreadable;
-  std::vector<std::string> subjects = AttachSubjects(cfg, io, &unreadable);
-  for (const DirEntry& tic : tics) {
-    std::string name = UpperText(tic.name);
-    bool attached = std::any_of(subjects.begin(), subjects.end(), [&](const std::string& s) {
-      return s.find(name) != std::string::npos;
-    });
-    if (attached) continue;
+  // Every subject is looked through once for all the TIC names at a time.
+  NameSearch attached(NamesOf(tics));
+  for (const std::string& subject : AttachSubjects(cfg, io, &unreadable))
+    attached.Scan(subject, false);
+  for (size_t i = 0; i < tics.size(); ++i) {
+    const DirEntry& tic = tics[i];
+    if (attached.Found(i)) continue;
     if (!unreadable.empty()) {
       if (!result->tic_kept_unreadable) {
         Warn(cfg, "Cannot read " + unreadable);
@@ -126,7 +133,6 @@ void CleanTempFiles(const TConfig& cfg, const TicMaintIo& io, const std::string&
                     TicMaintResult* result) {
   std::vector<DirEntry> temps = FindFiles(SubDirectory(hold, "TEMP") + "*.*");
   if (temps.empty()) return;
-  std::vector<std::string> texts;
   std::string unlisted;
   std::vector<DirEntry> sources = MentionSources(cfg, io, hold, &unlisted);
   if (!unlisted.empty()) {
@@ -135,6 +141,8 @@ void CleanTempFiles(const TConfig& cfg, const TicMaintIo& io, const std::string&
     result->temp_kept_unreadable = true;
     return;
   }
+  // Each text is read and looked through once, for all TEMP names at a time.
+  NameSearch in_use(NamesOf(temps));
   for (const DirEntry& src : sources) {
     TicTextRead r = io.read_text(src.host_path);
     if (r.outcome == TicTextRead::kUnreadable) {
@@ -143,32 +151,22 @@ void CleanTempFiles(const TConfig& cfg, const TicMaintIo& io, const std::string&
       result->temp_kept_unreadable = true;
       return;
     }
-    if (r.outcome == TicTextRead::kRead) texts.push_back(std::move(r.text));
+    if (r.outcome == TicTextRead::kRead) in_use.Scan(DosText(r.text), true);
   }
-  for (const DirEntry& temp : temps) {
-    std::string name = UpperText(temp.name);
-    bool in_use = std::any_of(texts.begin(), texts.end(),
-                              [&](const std::string& t) { return TextMentions(t, name); });
-    if (in_use) continue;
+  for (size_t i = 0; i < temps.size(); ++i) {
+    if (in_use.Found(i)) continue;
+    std::string name = UpperText(temps[i].name);
     Status(cfg, "Deleting TEMP file without TIC: " + name);
-    if (DeleteFound(temp)) ++result->temp_deleted;
+    if (DeleteFound(temps[i])) ++result->temp_deleted;
   }
 }
 
 }  // namespace
 
 bool TextMentions(std::string_view text, std::string_view upper_name) {
-  if (upper_name.empty()) return false;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n\x8D", start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end - start >= upper_name.size() &&
-        UpperText(text.substr(start, end - start)).find(upper_name) != std::string::npos)
-      return true;
-    start = end + 1;
-  }
-  return false;
+  NameSearch search({std::string(upper_name)});
+  search.Scan(DosText(text), true);
+  return search.Found(0);
 }
 
 TicMaintIo DefaultTicMaintIo() {

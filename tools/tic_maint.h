@@ -59,8 +59,9 @@ struct TicMaintResult {
 
 TicMaintResult RunTicMaint(const TConfig& cfg, const TicMaintIo& io = DefaultTicMaintIo());
 
-// Whether a name occurs in a line of the text, both upper-cased. Lines end
-// at CR, LF or 0x8D, and are not cut at any length.
+// Whether a name occurs in a line of the text, compared upper-cased. Lines
+// end at CR, LF or 0x8D and are not cut at any length; the text ends at its
+// first Ctrl-Z (DosText).
 bool TextMentions(std::string_view text, std::string_view upper_name);
 
 }  // namespace tw

@@ -1,7 +1,5 @@
 #include "tools/tic_send.h"
 
-#include <memory>
-
 #include "core/address.h"
 #include "core/config.h"
 #include "core/console_io.h"
@@ -34,18 +32,17 @@ TNetmailRequest RequestFor(const TConfig& cfg, const TTicNode& node) {
   return req;
 }
 
-bool Send(const TConfig& cfg, const TNetmailRequest& req, const std::string& body,
-          std::string_view pid_suffix) {
-  auto sender = std::make_unique<NetmailSender>();
-  NetmailResult r = sender->SendNetmail(cfg, req, {}, body, {}, pid_suffix);
+bool Send(NetmailSender& sender, const TConfig& cfg, const TNetmailRequest& req,
+          const std::string& body, std::string_view pid_suffix) {
+  NetmailResult r = sender.SendNetmail(cfg, req, {}, body, {}, pid_suffix);
   return !r.first_name.empty();
 }
 
-// Writes the node's area list into a temporary file of the current
-// directory, sends it and deletes the file. Nothing is sent for an empty
-// area list or when the file cannot be written.
-bool SendAreaList(const TConfig& cfg, const TTicNode& node, const std::vector<TicAreaEntry>& areas,
-                  TNetmailRequest req, std::string_view pid_suffix) {
+// Writes the node's area list into a temporary file, sends it and deletes
+// the file. Nothing is sent for an empty area list.
+bool SendAreaList(NetmailSender& sender, const TConfig& cfg, const TTicNode& node,
+                  const std::vector<TicAreaEntry>& areas, TNetmailRequest req,
+                  std::string_view pid_suffix) {
   if (areas.empty()) return false;
   std::string text;
   for (const std::string& line :
@@ -56,21 +53,12 @@ bool SendAreaList(const TConfig& cfg, const TTicNode& node, const std::vector<Ti
     text += line;
     text += "\r\n";
   }
-  std::string body = UniqueFileName(0, ".$$$", "");
-  if (!WriteTextFile(body, text)) {
-    RemoveFile(body);
-    return false;
-  }
+  // A temporary file of its own, removed when sent (or left by a kill for
+  // the next run's sweep of the temporary folder).
+  TempFile body = TempFile::Create(TempRoot());
+  body.file().Write(text);
   req.subject = kNotifySubject;
-  bool sent = false;
-  try {
-    sent = Send(cfg, req, body, pid_suffix);
-  } catch (...) {
-    RemoveFile(body);
-    throw;
-  }
-  RemoveFile(body);
-  return sent;
+  return Send(sender, cfg, req, body.host_path(), pid_suffix);
 }
 
 }  // namespace
@@ -114,6 +102,8 @@ int SendTicNetmail(const TConfig& cfg, const TicCommandLine& cmd, std::string_vi
   auto nodes = RecordFileOf<TTicNode>::Open(TicTablePath(cfg.TicDirectory, kTicNodesFileName));
   if (!nodes) return 0;
 
+  // One sender for the run: the netmail folder is scanned once.
+  NetmailSender sender;
   int sent = 0;
   for (const std::string& pattern : cmd.patterns) {
     for (size_t i = 0; i < nodes->count(); ++i) {
@@ -127,14 +117,14 @@ int SendTicNetmail(const TConfig& cfg, const TicCommandLine& cmd, std::string_vi
           TNetmailRequest help = req;
           help.subject = kHelpSubject;
           help.serial = MsgidSerial();  // each message its own MSGID
-          if (Send(cfg, help, help_text, pid_suffix)) ++sent;
+          if (Send(sender, cfg, help, help_text, pid_suffix)) ++sent;
         }
       }
       if (cmd.notify && (node->flags & TTicNode::kNfy)) {
         LogLine("Sending NOTIFY to " + node->address);
         TNetmailRequest notify = req;
         notify.serial = MsgidSerial();
-        if (SendAreaList(cfg, *node, areas, notify, pid_suffix)) ++sent;
+        if (SendAreaList(sender, cfg, *node, areas, notify, pid_suffix)) ++sent;
       }
     }
   }

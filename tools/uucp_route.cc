@@ -13,18 +13,20 @@
 namespace tw {
 namespace {
 
-// The lines of a text file; a line ends at CR, LF or CR LF.
+// The lines of a text file; a line ends at CR, LF or CR LF, the text at a
+// Ctrl-Z.
 std::vector<std::string> TextLines(std::string_view path) {
   std::vector<std::string> lines;
-  std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) return lines;
+  std::optional<std::string> whole = ReadWholeFile(path);
+  if (!whole) return lines;
+  std::string_view text = DosText(*whole);
   std::string cur;
-  for (size_t i = 0; i < text->size(); ++i) {
-    char c = (*text)[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c == '\r' || c == '\n') {
       lines.push_back(cur);
       cur.clear();
-      if (c == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n') ++i;
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
       cur.push_back(c);
     }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/version.h"
+
 namespace tw::uucp {
 
 inline constexpr int kExitOk = 0;
@@ -22,7 +24,7 @@ inline constexpr int kExitNotMappable = 69;
 
 inline constexpr std::string_view kOutputFileName = "TWOUT.TXT";
 inline constexpr std::string_view kBanner =
-    "UUNAMES 0.24 (Tidewire) - UUCP spool name mapper. "
+    "UUNAMES " TW_VERSION " (Tidewire) - UUCP spool name mapper. "
     "Usage: UUNAMES mode own-node remote-system DOS-name [UNIX-name]";
 
 // Mode 1: the UNIX name of the DOS name remote/type/short-name, for the

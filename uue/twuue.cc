@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/text.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "uue/buffered_io.h"
@@ -87,37 +88,33 @@ std::string TooManyParts(std::string_view input, uint64_t parts) {
          " that three digits can number (use a larger -L)";
 }
 
-// The decoded file under a temporary name in the output's directory, given
-// the output's name when decoding ends. Until then (and when anything goes
-// wrong) a file of the output's name is left as it was.
+// The decoded file under a temporary name in the output's directory (a
+// TempFile: recognisable and locked, so that the next run removes it if
+// this one is killed), given the output's name when decoding ends. Until
+// then (and when anything goes wrong) a file of the output's name is left
+// as it was.
 class PendingOutput {
  public:
-  PendingOutput() = default;
-  PendingOutput(const PendingOutput&) = delete;
-  PendingOutput& operator=(const PendingOutput&) = delete;
-  ~PendingOutput() {
-    if (!temp_.empty()) RemoveFile(temp_);
-  }
-
   // Creates the temporary file; false (after a message) when the output
   // cannot be replaced.
   bool Create(const std::string& output, const Report& report) {
     std::optional<DirEntry> existing = StatPath(output);
     int refused = existing && (existing->is_dir || existing->read_only) ? 5 : 0;
-    std::string temp;
     if (refused == 0) {
-      temp = UniqueFileName(0, ".$$$", DirectoryOf(output));
-      file_ = File::TryOpen(temp, OpenMode::kCreateNew, &refused);
+      try {
+        temp_ = std::make_unique<TempFile>(TempFile::Create(DirectoryOf(output)));
+      } catch (const DosError& e) {
+        refused = e.code();
+      }
     }
-    if (!file_) {
+    if (!temp_) {
       report(" cannot decode into " + output + ": " +
              (existing && existing->is_dir ? std::string("it is a directory")
                                            : FileErrorText(refused)));
       return false;
     }
-    temp_ = temp;
     output_ = output;
-    writer_ = std::make_unique<BufferedWriter>(&*file_);
+    writer_ = std::make_unique<BufferedWriter>(&temp_->file());
     return true;
   }
 
@@ -128,21 +125,21 @@ class PendingOutput {
   bool Publish(const Report& report) {
     if (!writer_) return true;
     writer_->Flush();
-    file_->Close();
     writer_.reset();
-    int error = RenamePath(temp_, output_);
+    int error = temp_->ReplaceInto(output_);
     if (error != 0) {
       report(" cannot decode into " + output_ + ": " + FileErrorText(error));
       return false;
     }
-    temp_.clear();
+    temp_->file().Close();
+    temp_.reset();
     return true;
   }
 
  private:
-  std::optional<File> file_;
+  std::unique_ptr<TempFile> temp_;  // removed when dropped unless renamed
   std::unique_ptr<BufferedWriter> writer_;
-  std::string temp_, output_;
+  std::string output_;
 };
 
 }  // namespace
@@ -305,6 +302,9 @@ bool DecodeFiles(std::string_view name, const Report& report) {
   const bool single = component.find('.') != std::string::npos;
   const std::string stem = UpperText(component);
 
+  // What a decode that was killed left in the current directory, where the
+  // output is made, goes first.
+  RemoveStaleTempFiles("");
   PendingOutput out;
   std::vector<std::string> parts_read;  // host paths, never to be overwritten
   bool done = false;

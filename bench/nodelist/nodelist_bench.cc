@@ -68,13 +68,32 @@ int RunChild(const std::string& mode, const std::string& file, const std::string
     // nothing
   } else if (mode == "read") {
     File f = File::Open(file, OpenMode::kRead);
-    std::vector<char> buf(size_t(1) << 20);
+    tw::PageBuffer buf(size_t(1) << 20);
     while (size_t n = f.Read(buf.data(), buf.size())) count += n;
   } else if (mode == "scan") {
     File f = File::Open(file, OpenMode::kRead);
     tw::NodelistLineScanner scanner(f);
     tw::ScannedLine line;
     while (scanner.Next(&line)) ++count;
+  } else if (mode == "floor") {
+    // Reading the list and writing index files of the compile's size (dir
+    // holds "BYTES" for it), each under a temporary name put in place.
+    File f = File::Open(file, OpenMode::kRead);
+    tw::PageBuffer buf(size_t(1) << 20);
+    while (size_t n = f.Read(buf.data(), buf.size())) count += n;
+    uint64_t want = std::strtoull(dir.substr(dir.rfind(':') + 1).c_str(), nullptr, 10);
+    std::string out_dir = dir.substr(0, dir.rfind(':'));
+    uint64_t half = want / 2;
+    for (const char* name : {"A.MDX", "B.MDX"}) {
+      File out = File::Open(out_dir + name + ".new", OpenMode::kCreate);
+      for (uint64_t left = name[0] == 'A' ? half : want - half; left > 0;) {
+        size_t n = size_t(std::min<uint64_t>(left, buf.size()));
+        out.Write(buf.data(), n);
+        left -= n;
+      }
+      out.Close();
+      tw::RenamePath(out_dir + name + ".new", out_dir + name);
+    }
   } else if (mode == "compile") {
     tw::NodelistCompiler work;
     work.show_progress = false;
@@ -182,17 +201,20 @@ int main(int argc, char** argv) {
     size_t node_lines;
     bool crlf;
   };
-  const Case cases[] = {{40000, true}, {400000, true}, {400000, false}};
+  const Case cases[] = {{40000, true}, {400000, true}, {400000, false}, {4000000, true}};
 
   Sample idle = Best(self, "idle", "-", dir, 3);
   std::printf("Process time of one core, best of %d runs; file in the page cache.\n", runs);
   std::printf("Peak memory: the compiling process's peak resident set less that of an idle "
               "process (%ld KiB).\n\n",
               idle.max_rss_kb);
-  std::printf("| node lines | line ends | list MB | read (floor) ms | split lines ms | "
-              "compile ms (user + sys) | compile wall ms | compile MB/s | x floor | index MB | "
-              "peak MB | peak / index |\n");
-  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("\"read\" is reading the list; \"floor\" reading it and writing the index's bytes\n"
+              "into two new files put in place, the unavoidable I/O of a compile.\n\n");
+  std::printf("| node lines | line ends | list MB | read ms | floor ms | split lines ms | "
+              "compile ms (user + sys) | compile wall ms | compile MB/s | x read | x floor | "
+              "index MB | peak MB | peak / index |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  double small_cpu = 0, small_lines = 0;
   for (const Case& c : cases) {
     tw::bench::NodelistGenOptions o;
     o.node_lines = c.node_lines;
@@ -208,15 +230,23 @@ int main(int argc, char** argv) {
     Sample read = Best(self, "read", file, dir, runs);
     Sample scan = Best(self, "scan", file, dir, runs);
     Sample compile = Best(self, "compile", file, dir, runs);
+    Sample floor = Best(self, "floor", file, dir + ":" + std::to_string(compile.count), runs);
     double index_mb = double(compile.count) / 1e6;
     double peak_mb = double(compile.max_rss_kb - idle.max_rss_kb) * 1024 / 1e6;
-    std::printf("| %zu | %s | %.1f | %.1f | %.1f | %.1f (%.1f + %.1f) | %.1f | %.0f | %.1f | "
-                "%.1f | %.1f | %.2f |\n",
-                c.node_lines, c.crlf ? "CR LF" : "LF", mb, read.cpu * 1e3, scan.cpu * 1e3,
-                compile.cpu * 1e3, compile.user * 1e3, compile.sys * 1e3, compile.wall * 1e3, mb / compile.cpu,
-                compile.cpu / read.cpu, index_mb, peak_mb, peak_mb / index_mb);
+    std::printf("| %zu | %s | %.1f | %.1f | %.1f | %.1f | %.1f (%.1f + %.1f) | %.1f | %.0f | %.1f | "
+                "%.2f | %.1f | %.1f | %.2f |\n",
+                c.node_lines, c.crlf ? "CR LF" : "LF", mb, read.cpu * 1e3, floor.cpu * 1e3,
+                scan.cpu * 1e3, compile.cpu * 1e3, compile.user * 1e3, compile.sys * 1e3,
+                compile.wall * 1e3, mb / compile.cpu, compile.cpu / read.cpu,
+                compile.cpu / floor.cpu, index_mb, peak_mb, peak_mb / index_mb);
     std::fflush(stdout);
+    if (c.node_lines == 400000 && c.crlf) small_cpu = compile.cpu, small_lines = double(c.node_lines);
+    if (c.node_lines == 4000000 && small_cpu > 0)
+      std::printf("\nGrowth from 400,000 to 4,000,000 lines (1.0 = linear): %.2f\n",
+                  (compile.cpu / small_cpu) / (double(c.node_lines) / small_lines));
     tw::RemoveFile(file);
+    tw::RemoveFile(dir + "A.MDX");
+    tw::RemoveFile(dir + "B.MDX");
   }
   return 0;
 }

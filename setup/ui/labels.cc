@@ -8,7 +8,7 @@ std::string LabelId(std::string_view menu, int index) {
   return "[" + std::string(menu) + kItemChars[size_t(index)] + "]";
 }
 
-LabelTable MakeLabelTable(std::string_view menu, std::initializer_list<LabelEntry> entries) {
+LabelTable MakeLabelTable(std::string_view menu, std::span<const LabelEntry> entries) {
   LabelTable t;
   for (int i = 0; i < kMenuItems; ++i) t.labels[size_t(i)] = LabelId(menu, i) + " ";
   for (const LabelEntry& e : entries) {
@@ -47,26 +47,6 @@ LabelTable InformationMenuTable() {
       {'7', "TW.DOC", "Compile TWDOC.TXT as TW.DOC, which is the formatted file used by TW"},
       {'8', "Tidewire ~FAQs", "Frequently questions on how to configure all functions of Tidewire"},
       {'9', "Quit", "Return to Previous Menu"},
-  });
-}
-
-LabelTable FidoMenuTable() {
-  return MakeLabelTable("02", {
-      {'0', "Run-Time Options", "Run-Time Options"},
-      {'1', "Node Num~bers", "Node numbers for the gateway of netmail and echomail between networks"},
-      {'2', "Direc~tories", "Directories for Fidonet servers and message base"},
-      {'3', "Site ~Information", "Information about your system"},
-      {'4', "Fidonet Nodelists", "Fidonet nodelists for Primary and secondary networks"},
-      {'5', "Special ~users", "Special users for the netmail servers"},
-      {'6', "Origin ~lines", "Origin Lines used in the system"},
-      {'7', "Node Manager", "Fido Node Manager"},
-      {'8', "Primary I~D", "Character to identify the System for the Fido Network"},
-      {'9', "Sec~ondary ID", "Character to identify the System for the Secondary Network"},
-      {'A', "Message size in ~PKT", "Maximum size in BYTES of an individual message in PKT. 0=ignore"},
-      {'B', "Maximum si~ze of PKT", "Maximum size in KBYTES of a PKT file. 0=ignore"},
-      {'C', "MSG Size", "Maximum size in BYTES of an individual MSG netmail. 0=ignore"},
-      {'D', "MS~GID standard", "Type of MSGID used during gateway between UUCP and Fido"},
-      {'E', "Quit", "Return to Previous Menu"},
   });
 }
 

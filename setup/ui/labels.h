@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,12 +36,15 @@ struct LabelEntry {
   std::string_view help;  // without the leading blank
 };
 // A table of menu `menu` (two digits, "0B") with the given entries.
-LabelTable MakeLabelTable(std::string_view menu, std::initializer_list<LabelEntry> entries);
+LabelTable MakeLabelTable(std::string_view menu, std::span<const LabelEntry> entries);
+inline LabelTable MakeLabelTable(std::string_view menu, std::initializer_list<LabelEntry> entries) {
+  return MakeLabelTable(menu, std::span<const LabelEntry>(entries.begin(), entries.size()));
+}
 
-// Navigation menus.
+// Navigation menus. (The FIDO menu [020], which has values beside its
+// items, is a configuration screen: setup/screens/fido_menu.cc.)
 LabelTable TopMenuTable();          // [010]
 LabelTable InformationMenuTable();  // [000]
-LabelTable FidoMenuTable();         // [020]
 LabelTable UucpMenuTable();         // [0B0]
 LabelTable TicMenuTable();          // [180]
 LabelTable SystemMenuTable();       // [2A0]

@@ -1,4 +1,4 @@
-// The navigation menus of the menu tree (information, FIDO, UUCP, TIC,
+// The navigation menus of the menu tree (information, UUCP, TIC,
 // System, area manager, fax, alias) and what each of their items opens.
 #pragma once
 

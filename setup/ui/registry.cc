@@ -6,14 +6,36 @@
 namespace tw {
 namespace {
 
-std::map<std::string, ScreenFn, std::less<>>& Screens() {
-  static std::map<std::string, ScreenFn, std::less<>> m;
+using Registry = std::map<std::string, ScreenFn, std::less<>>;
+
+// Replacements made by tests.
+Registry& Screens() {
+  static Registry m;
+  return m;
+}
+Registry& Items() {
+  static Registry m;
   return m;
 }
 
-std::map<std::string, ScreenFn, std::less<>>& Items() {
-  static std::map<std::string, ScreenFn, std::less<>> m;
+// The program's own screens, registered during static initialisation.
+Registry& BuiltinScreens() {
+  static Registry m;
   return m;
+}
+Registry& BuiltinItems() {
+  static Registry m;
+  return m;
+}
+std::vector<std::string>& Duplicates() {
+  static std::vector<std::string> d;
+  return d;
+}
+
+const ScreenFn* Find(const Registry& over, const Registry& builtin, std::string_view id) {
+  if (auto it = over.find(id); it != over.end()) return &it->second;
+  if (auto it = builtin.find(id); it != builtin.end()) return &it->second;
+  return nullptr;
 }
 
 InstallerFn& Installer() {
@@ -23,21 +45,22 @@ InstallerFn& Installer() {
 
 }  // namespace
 
+ScreenRegistrar::ScreenRegistrar(Kind kind, std::string_view id, ScreenFn fn) {
+  Registry& r = kind == kScreen ? BuiltinScreens() : BuiltinItems();
+  if (!r.emplace(std::string(id), std::move(fn)).second)
+    Duplicates().push_back((kind == kScreen ? "screen " : "item ") + std::string(id));
+}
+
+std::vector<std::string> DuplicateRegistrations() { return Duplicates(); }
+
 void SetInstaller(InstallerFn fn) { Installer() = std::move(fn); }
 const InstallerFn* FindInstaller() { return Installer() ? &Installer() : nullptr; }
 
 void RegisterScreen(std::string_view id, ScreenFn fn) { Screens()[std::string(id)] = std::move(fn); }
 void RegisterItem(std::string_view id, ScreenFn fn) { Items()[std::string(id)] = std::move(fn); }
 
-const ScreenFn* FindScreen(std::string_view id) {
-  auto it = Screens().find(id);
-  return it == Screens().end() ? nullptr : &it->second;
-}
-
-const ScreenFn* FindItem(std::string_view id) {
-  auto it = Items().find(id);
-  return it == Items().end() ? nullptr : &it->second;
-}
+const ScreenFn* FindScreen(std::string_view id) { return Find(Screens(), BuiltinScreens(), id); }
+const ScreenFn* FindItem(std::string_view id) { return Find(Items(), BuiltinItems(), id); }
 
 void ClearScreenRegistry() {
   Screens().clear();

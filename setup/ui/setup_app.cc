@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/console_io.h"
 #include "core/files.h"
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "setup/ui/desk.h"
@@ -14,6 +15,7 @@
 #include "setup/ui/labels.h"
 #include "setup/ui/login.h"
 #include "setup/ui/navigation.h"
+#include "setup/ui/text_files.h"
 #include "platform/terminal_curses.h"
 #include "setup/ui/toolkit.h"
 #include "setup/upgrade.h"
@@ -325,21 +327,7 @@ SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
   return result;
 }
 
-void RunEditorOn(SetupState& state, const std::string& path) {
-  if (state.cfg.ExternalEditor.empty()) return;
-  ScreenGuard guard;
-  Screen& s = Out();
-  CursorOn();
-  s.Window(1, 1, Screen::kWidth, Screen::kHeight);
-  s.TextColor(kWhite);
-  s.TextBackground(kBlack);
-  s.ClrScr();
-  CurrentTerminal().RunOutside([&] {
-    RunProgram(state.cfg.UseCommandCom, state.cfg.SwapEms, state.cfg.SwapPath,
-               state.cfg.ExternalEditor, {path});
-  });
-  CursorOff();
-}
+void RunEditorOn(SetupState& state, const std::string& path) { RunEditor(state, path); }
 
 void ShellToDos(SetupState& state) {
   ScreenGuard guard;
@@ -348,7 +336,7 @@ void ShellToDos(SetupState& state) {
   s.TextColor(kWhite);
   s.TextBackground(kBlack);
   s.ClrScr();
-  const char* kText = "Tidewire 0.24 - Type EXIT to Return.....";
+  const char* kText = "Tidewire " TW_VERSION " - Type EXIT to Return.....";
   s.Write(kText);
   CursorOn();
   std::string shell = GetEnv("COMSPEC").value_or("");

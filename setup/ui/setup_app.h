@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "core/version.h"
 #include "platform/terminal.h"
 #include "setup/ui/setup_state.h"
 
@@ -41,8 +42,8 @@ struct SetupSessionResult {
 };
 SetupSessionResult RunSetupSession(const SetupSessionOptions& options);
 
-// Runs ExternalEditor on `path` with the screen saved around it; nothing
-// when no editor is configured.
+// Runs ExternalEditor on `path` (a DOS or host path) with the screen saved
+// around it; see setup/ui/text_files.h for how the editor is found.
 void RunEditorOn(SetupState& state, const std::string& path);
 
 // Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh).
@@ -50,6 +51,6 @@ void ShellToDos(SetupState& state);
 
 // The marquee text of the menus.
 inline constexpr const char* kSetupBanner =
-    "  Tidewire 0.24 - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
+    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
 
 }  // namespace tw

@@ -6,8 +6,20 @@
 // "2C0"); an item without a table of its own (a single field, an action)
 // registers under its item identifier ("028", "2AB"). A menu of the tree
 // whose number is registered is replaced as a whole by the registered
-// screen (the FIDO menu "020", for instance, once its value column exists).
+// screen (the FIDO menu "020", for instance, has a value column of its own).
 // Whatever is not registered shows that its screen is not available yet.
+//
+// A screen file registers itself while the program starts, so that adding
+// a screen means adding a file and touching no shared list:
+//
+//   TW_REGISTER_SCREEN("030", [](SetupState& st, int x, int y) { ... });
+//
+// (the engines have their own macros on top of this one:
+// TW_REGISTER_CONFIG_SCREEN in setup/engine/config_screen.h,
+// TW_REGISTER_DATABASE_EDITOR in setup/engine/db_editor.h). Registering a
+// number twice is an error that DuplicateRegistrations() lists. Tests
+// replace screens with RegisterScreen / RegisterItem; ClearScreenRegistry
+// removes those replacements and leaves the program's own screens.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +58,31 @@ struct SetupState {
 // Opens a screen at (x, y): the column and row its menu window takes.
 using ScreenFn = std::function<void(SetupState& state, int x, int y)>;
 
+// Replacements for tests: they win over the program's own screens.
 void RegisterScreen(std::string_view id, ScreenFn fn);
 void RegisterItem(std::string_view id, ScreenFn fn);
 const ScreenFn* FindScreen(std::string_view id);
 const ScreenFn* FindItem(std::string_view id);
 void ClearScreenRegistry();
+
+// The program's own screens, registered at start-up (use the macros).
+struct ScreenRegistrar {
+  enum Kind { kScreen, kItem };
+  ScreenRegistrar(Kind kind, std::string_view id, ScreenFn fn);
+};
+// "screen 030", "item 028" for every number registered more than once.
+std::vector<std::string> DuplicateRegistrations();
+
+#define TW_REGISTRY_CONCAT2(a, b) a##b
+#define TW_REGISTRY_CONCAT(a, b) TW_REGISTRY_CONCAT2(a, b)
+#define TW_REGISTER_SCREEN(id, ...)                                              \
+  static const ::tw::ScreenRegistrar TW_REGISTRY_CONCAT(tw_registered_screen_, \
+                                                        __LINE__)(             \
+      ::tw::ScreenRegistrar::kScreen, id, __VA_ARGS__)
+#define TW_REGISTER_ITEM(id, ...)                                              \
+  static const ::tw::ScreenRegistrar TW_REGISTRY_CONCAT(tw_registered_item_, \
+                                                        __LINE__)(           \
+      ::tw::ScreenRegistrar::kItem, id, __VA_ARGS__)
 
 // The installer (run for the command-line argument INSTALL): returns
 // whether to go on into the menus.

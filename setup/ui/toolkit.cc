@@ -166,6 +166,14 @@ void RestoreScreen(std::unique_ptr<SavedScreen> saved) {
 std::string LineInput(bool enter_marks_changed, bool masked, std::string_view text, int n,
                       int x1, int y1, int x2, int y2, int colour, int background,
                       bool& modified) {
+  return LineEntry(enter_marks_changed, masked, text, n, x1, y1, x2, y2, colour, background,
+                   modified)
+      .text;
+}
+
+LineEntryResult LineEntry(bool enter_marks_changed, bool masked, std::string_view text, int n,
+                          int x1, int y1, int x2, int y2, int colour, int background,
+                          bool& modified) {
   if (n < 1) n = 1;
   WindowState saved = SaveWindowState();
   Screen& s = Out();
@@ -283,17 +291,19 @@ std::string LineInput(bool enter_marks_changed, bool masked, std::string_view te
     }
   }
 
-  std::string result;
+  LineEntryResult result;
+  result.entered = enter;
+  result.touched = !first_replaces;
   if (enter) {
     if (enter_marks_changed) modified = true;
     if (!first_replaces) {
-      result = buf;
-      while (!result.empty() && result.back() == ' ') result.pop_back();
+      result.text = buf;
+      while (!result.text.empty() && result.text.back() == ' ') result.text.pop_back();
     } else {
-      result = std::string(text);
+      result.text = std::string(text);
     }
   } else {
-    result = std::string(text);
+    result.text = std::string(text);
   }
   if (masked) std::memset(buf.data(), 0, buf.size());
   RestoreWindowState(saved);

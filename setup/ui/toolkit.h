@@ -86,6 +86,17 @@ class ScreenGuard {
 std::string LineInput(bool enter_marks_changed, bool masked, std::string_view text, int n,
                       int x1, int y1, int x2, int y2, int colour, int background,
                       bool& modified);
+// The same, telling how the input ended: `entered` (Enter, not ESC) and
+// `touched` (a key changed the buffer or moved the cursor, so `text` is
+// the buffer and not the text passed in).
+struct LineEntryResult {
+  std::string text;
+  bool entered = false;
+  bool touched = false;
+};
+LineEntryResult LineEntry(bool enter_marks_changed, bool masked, std::string_view text, int n,
+                          int x1, int y1, int x2, int y2, int colour, int background,
+                          bool& modified);
 
 // The 16-column number input at (x, y): `value` changes on Enter when the
 // text is a number.

@@ -10,9 +10,11 @@
 
 #include "core/config_fields.h"
 #include "core/runtime.h"
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -70,7 +72,7 @@ TEST(ConfigLayout, FieldsSitAtTheirOffsetsWithTheirDefaults) {
     size_t offset;
     std::string bytes;
   } cases[] = {
-      {"Version", 0, S(5, "0.24")},
+      {"Version", 0, S(5, TW_VERSION)},
       {"CfgId", 6, "A"},
       {"NodePath", 7, S(79, "\\TW\\NODELIST\\")},
       {"AreasPath", 87, S(79, "\\TW\\AREAS\\")},
@@ -164,7 +166,7 @@ TEST(ConfigLayout, DefaultAreaTemplate) {
   EXPECT_EQ(area.substr(61, 129), std::string(129, '\0'));
   // The main node is entry 1 of Aka.
   EXPECT_EQ(area.substr(190, 41), S(40, "99:99/1"));
-  EXPECT_EQ(area.substr(292, 61), S(60, "Tidewire 0.24"));
+  EXPECT_EQ(area.substr(292, 61), S(60, "Tidewire " TW_VERSION));
   EXPECT_GT(uint8_t(area[231]), 0);
   EXPECT_EQ(area.substr(353, 52), std::string(52, '\0'));
   EXPECT_EQ(area.substr(405, 2550), Times(std::string(8, '\0') + W(3), 255));
@@ -259,6 +261,8 @@ TEST(ConfigFieldsText, SetValuesByKind) {
       {"GatewayDelimiter", "!", false, "%"},
       {"PrimaryId", "a", false, "A"},
       {"UucpGrade[2]", "b", true, "b"},
+      {"UucpGrade[2]", "7", true, "7"},
+      {"UucpGrade[2]", "#", false, "N"},
       {"MaxListserverCommands", "254", true, "254"},
       {"MaxListserverCommands", "255", false, "10"},
       {"UueLines", "65535", true, "65535"},
@@ -342,6 +346,12 @@ class ConfigFilesTest : public ::testing::Test {
   }
   static std::string Encoded(const TConfig& cfg) {
     return EncodedBytes(cfg);
+  }
+  // The names in a folder (all entries), sorted.
+  static std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const DirEntry& e : FindFiles(dir + "*", true)) names.push_back(e.name);
+    return names;
   }
 
   TempDirectory work_;
@@ -478,7 +488,7 @@ TEST_F(ConfigFilesTest, LoadConfigForSetup) {
   EXPECT_EQ(LoadConfigForSetup(work_.path(), cfg, modified, status), ConfigLoad::kLoaded);
   EXPECT_TRUE(modified);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(cfg.Version, "0.24");
+  EXPECT_EQ(cfg.Version, TW_VERSION);
   EXPECT_EQ(cfg.SysopName, "Old Tag");
 }
 
@@ -489,17 +499,67 @@ TEST_F(ConfigFilesTest, SaveWritesTheRecordWithTagAndCheckedDirectories) {
   cfg.MailPath = mail;  // exists, typed without the separator
   ConfigStatus status = 0;
   ASSERT_TRUE(SaveConfig(work_.path(), cfg, status));
-  EXPECT_EQ(cfg.Version, "0.24");
+  EXPECT_EQ(cfg.Version, TW_VERSION);
   EXPECT_EQ(cfg.MailPath, mail + "\\");
   EXPECT_NE(status & kConfigBadNodePath, 0);
   std::optional<std::string> file = ReadWholeFile("TW.CFG");
   ASSERT_TRUE(file);
   EXPECT_EQ(file->size(), 16679u);
   EXPECT_EQ(*file, Encoded(cfg));
-  // Saved again unchanged: the same bytes, no temporary files left.
+  // Saved again unchanged: the same bytes, no temporary files left (the
+  // lock file stays).
   ASSERT_TRUE(SaveConfig(work_.path(), cfg, status));
   EXPECT_EQ(ReadWholeFile("TW.CFG"), file);
-  EXPECT_EQ(FindFiles(work_.path() + "*.*").size(), 1u);
+  EXPECT_EQ(Names(work_.path()), (std::vector<std::string>{"TW.CFG", kConfigLockFileName, "mail"}));
+}
+
+// Two programs that read TW.CFG and then save it one after the other: the
+// second keeps what the first stored, unless it changed the same field.
+TEST_F(ConfigFilesTest, SaveKeepsWhatAnotherProgramStoredMeanwhile) {
+  TConfig stored = defaults_;
+  ConfigStatus status = 0;
+  ASSERT_TRUE(SaveConfig("", stored, status));
+  TConfig first = defaults_, second = defaults_;
+  ASSERT_EQ(LoadConfig("", first), 0);
+  ASSERT_EQ(LoadConfig("", second), 0);
+  first.SysopName = "First Sysop";
+  first.Aka[2] = "2:250/30";
+  first.BbsName = "First Board";
+  ASSERT_TRUE(SaveConfig("", first, status));
+  second.Aka[3] = "2:250/40";
+  second.BbsName = "Second Board";
+  ASSERT_TRUE(SaveConfig("", second, status));
+  TConfig now = defaults_;
+  ASSERT_EQ(LoadConfig("", now), 0);
+  EXPECT_EQ(now.SysopName, "First Sysop");
+  EXPECT_EQ(now.Aka[2], "2:250/30");
+  EXPECT_EQ(now.Aka[3], "2:250/40");
+  EXPECT_EQ(now.BbsName, "Second Board") << "the later change of one field wins";
+  // The saving program now holds the record as stored.
+  EXPECT_EQ(second.SysopName, "First Sysop");
+  EXPECT_EQ(Encoded(second), *ReadWholeFile("TW.CFG"));
+}
+
+// A save killed before its rename leaves the old TW.CFG; the next start of
+// the setup program removes what it left.
+TEST_F(ConfigFilesTest, KilledSaveLeavesTheOldFileAndTheNextLoadCleansUp) {
+  TConfig cfg = defaults_;
+  ConfigStatus status = 0;
+  ASSERT_TRUE(SaveConfig("", cfg, status));
+  const std::string old = *ReadWholeFile("TW.CFG");
+  cfg.SysopName = "Killed Before The Rename";
+  ASSERT_EQ(testing::RunKilledAt("atomic-write.before-rename", [&] { SaveConfig("", cfg, status); }),
+            testing::KillOutcome::kKilled);
+  EXPECT_EQ(*ReadWholeFile("TW.CFG"), old);
+  EXPECT_EQ(Names("").size(), 3u) << "TW.CFG, the lock file and the leftover";
+  TConfig loaded = defaults_;
+  bool modified = false;
+  EXPECT_EQ(LoadConfigForSetup("", loaded, modified, status), ConfigLoad::kLoaded);
+  EXPECT_EQ(Names(""), (std::vector<std::string>{"TW.CFG", kConfigLockFileName}));
+  // The lock went with the killed process: the next save goes through.
+  ASSERT_TRUE(SaveConfig("", cfg, status));
+  EXPECT_EQ(LoadConfig("", loaded), 0);
+  EXPECT_EQ(loaded.SysopName, "Killed Before The Rename");
 }
 
 TEST_F(ConfigFilesTest, SaveKeepsTheNameOfTheExistingFile) {
@@ -507,9 +567,7 @@ TEST_F(ConfigFilesTest, SaveKeepsTheNameOfTheExistingFile) {
   TConfig cfg = defaults_;
   ConfigStatus status = 0;
   ASSERT_TRUE(SaveConfig("", cfg, status));
-  std::vector<DirEntry> files = FindFiles("*.*");
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].name, "tw.cfg");
+  EXPECT_EQ(Names(""), (std::vector<std::string>{kConfigLockFileName, "tw.cfg"}));
   EXPECT_EQ(ReadWholeFile("tw.cfg"), Encoded(cfg));
 }
 
@@ -555,7 +613,7 @@ TEST_F(ConfigFilesTest, FailedWriteLeavesTheOldFileWhole) {
   signal(SIGXFSZ, old_handler);
   EXPECT_TRUE(threw);
   EXPECT_EQ(ReadWholeFile("TW.CFG"), old);
-  EXPECT_EQ(FindFiles("*.*").size(), 1u);
+  EXPECT_EQ(Names(""), (std::vector<std::string>{"TW.CFG", kConfigLockFileName}));
   EXPECT_EQ(cfg.SysopName, "Never Written");
 }
 

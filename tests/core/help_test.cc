@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
+
 namespace tw {
 namespace {
 
@@ -227,7 +229,7 @@ TEST(HelpPage, TitlePageCarriesLogoAndVersion) {
   int logo_rows = 0;
   bool version = false;
   for (const std::string& line : lines) {
-    version |= line == "                    Tidewire 0.24";
+    version |= line == "                    Tidewire " TW_VERSION;
     logo_rows += line.find('\xDB') != std::string::npos;
   }
   EXPECT_TRUE(version);

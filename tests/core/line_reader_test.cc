@@ -42,6 +42,13 @@ using Lines = std::vector<std::string>;
 
 TEST_F(LineReaderTest, SplitsAtEveryKindOfLineEnd) {
   const std::string x255(255, 'x');
+  std::string many_lines;
+  Lines many_lines_read;
+  for (int i = 0; i < 3000; ++i) {
+    many_lines += "x\r\n";
+    many_lines_read.push_back("x");
+  }
+  many_lines_read.push_back("b");
   struct Case {
     const char* what;
     std::string bytes;
@@ -63,7 +70,11 @@ TEST_F(LineReaderTest, SplitsAtEveryKindOfLineEnd) {
       {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
       {"only a line end", "\r\n", {""}},
       {"empty file", "", {}},
-      {"other control bytes stay", "a\tb\x01\x1A", {"a\tb\x01\x1A"}},
+      {"other control bytes stay", "a\tb\x01\x7F", {"a\tb\x01\x7F"}},
+      {"Ctrl-Z ends the text", "one\r\ntwo\x1Athree\r\n", {"one", "two"}},
+      {"Ctrl-Z after the last line end", "one\r\n\x1A", {"one"}},
+      {"Ctrl-Z first", "\x1Aone\r\n", {}},
+      {"Ctrl-Z in a later buffer fill", many_lines + "b\x1A\r\nc", many_lines_read},
       {"long line cut into 255s",
        std::string(600, 'y') + "\r\n",
        {std::string(255, 'y'), std::string(255, 'y'), std::string(90, 'y')}},

@@ -11,17 +11,19 @@
 #include "core/address.h"
 #include "core/config.h"
 #include "core/files.h"
+#include "core/version.h"
 #include "platform/clock.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
 
 // 5 March 1995 14:03:07: DOS date 0x1E65, DOS time 0x7063.
 constexpr const char* kDate = "05 Mar 95 14:03:07";
-constexpr const char* kVia = " Tidewire 0.24 Sun, 05 Mar 1995 14:03:07 EST5EDT \r";
-constexpr const char* kTear = "\r--- Tidewire 0.24\r";
+constexpr const char* kVia = " Tidewire " TW_VERSION " Sun, 05 Mar 1995 14:03:07 EST5EDT \r";
+constexpr const char* kTear = "\r--- Tidewire " TW_VERSION "\r";
 constexpr const char* kContinues = "\rContinues in the next message  -->\r";
 constexpr const char* kContinuation = "* Continuation from previous message....\r\r";
 
@@ -229,7 +231,7 @@ TEST_F(NetmailTest, WritesTheWholeMessageByteForByte) {
       "\001MSGID: 2:250/10.3@fidonet 1234abcd\r"
       "\001REPLYTO uucp\r"
       "\001REPLYADDR joe@example.com\r"
-      "\001PID: TW 0.24 \r"
+      "\001PID: TW " TW_VERSION " \r"
       "\001FLAGS DIR\r"
       "TO: \"Joe Bloggs\" <joe@example.com>\r"
       "CC: ann@example.com\r"
@@ -237,8 +239,8 @@ TEST_F(NetmailTest, WritesTheWholeMessageByteForByte) {
       "Line A\r\nBC"
       "first\r"
       "second\r"
-      "\r--- Tidewire 0.24\r"
-      "\001Via 2:250/10.3@fidonet Tidewire 0.24 Sun, 05 Mar 1995 14:03:07 EST5EDT \r";
+      "\r--- Tidewire " TW_VERSION "\r"
+      "\001Via 2:250/10.3@fidonet Tidewire " TW_VERSION " Sun, 05 Mar 1995 14:03:07 EST5EDT \r";
   EXPECT_EQ(FileBytes("1.MSG"), header + text);
 }
 
@@ -290,19 +292,19 @@ TEST_F(NetmailTest, KludgeLinesFollowTheAddresses) {
 
 TEST_F(NetmailTest, OptionalKludgesOnlyWhenSetAndThePidSuffix) {
   NetmailResult r = Send();
-  EXPECT_EQ(Text(r.first_name), "\001MSGID: 2:250/10 1234abcd\r\001PID: TW 0.24 \r");
+  EXPECT_EQ(Text(r.first_name), "\001MSGID: 2:250/10 1234abcd\r\001PID: TW " TW_VERSION " \r");
 
   request_.reply_to = "a";
   r = Send({}, {}, {}, "ABCDEFGHIJ");
   EXPECT_EQ(Text(r.first_name),
-            "\001MSGID: 2:250/10 1234abcd\r\001REPLYTO a\r\001PID: TW 0.24 ABCDEFGH\r");
+            "\001MSGID: 2:250/10 1234abcd\r\001REPLYTO a\r\001PID: TW " TW_VERSION " ABCDEFGH\r");
 
   request_.reply_to.clear();
   request_.reply_address = "b@c";
   request_.flags = "CFM";
   r = Send();
   EXPECT_EQ(Text(r.first_name),
-            "\001MSGID: 2:250/10 1234abcd\r\001REPLYADDR b@c\r\001PID: TW 0.24 \r\001FLAGS CFM\r");
+            "\001MSGID: 2:250/10 1234abcd\r\001REPLYADDR b@c\r\001PID: TW " TW_VERSION " \r\001FLAGS CFM\r");
 }
 
 TEST_F(NetmailTest, FirstRecipientIsToEvenWithTheBccBit) {
@@ -356,13 +358,13 @@ TEST_F(NetmailTest, WithoutABodyThereIsNoTearOrViaLine) {
     NetmailResult r = Send(body, {}, prefix);
     EXPECT_EQ(r.parts, 1);
     std::string text = Text(r.first_name);
-    EXPECT_EQ(text.substr(text.find("\001PID")), "\001PID: TW 0.24 \rNew area\r\n");
+    EXPECT_EQ(text.substr(text.find("\001PID")), "\001PID: TW " TW_VERSION " \rNew area\r\n");
   }
   // An empty body file is a body: tear and Via line, no body lines.
   NetmailResult r = Send(WriteBody(""));
   std::string text = Text(r.first_name);
   EXPECT_EQ(text.substr(text.find("\001PID")),
-            "\001PID: TW 0.24 \r" + std::string(kTear) + Via("2:250/10"));
+            "\001PID: TW " TW_VERSION " \r" + std::string(kTear) + Via("2:250/10"));
 }
 
 TEST_F(NetmailTest, NothingIsWrittenWithoutNamesAndAddresses) {
@@ -385,7 +387,8 @@ TEST_F(NetmailTest, BodyLinesEndWithCrAndNulsAreDropped) {
       Send(WriteBody(std::string("one\r\ntwo\nthree\rfour\x8D") + std::string(300, 'z') + "\r\nnu" +
                      std::string(1, '\0') + "l\r\n"));
   std::string text = Text(r.first_name);
-  size_t start = text.find("\001PID: TW 0.24 \r") + 15;
+  const std::string pid = "\001PID: TW " TW_VERSION " \r";
+  size_t start = text.find(pid) + pid.size();
   EXPECT_EQ(text.substr(start), "one\rtwo\rthree\rfour\r" + std::string(255, 'z') + "\r" +
                                     std::string(45, 'z') + "\rnul\r" + kTear + Via("2:250/10"));
 }
@@ -422,7 +425,7 @@ TEST_F(NetmailTest, LongBodyIsSplitAtMaxMsgSize) {
       EXPECT_EQ(serial, "1234abcd");
     }
 
-    std::string expected = msgid + serial + "\r\001PID: TW 0.24 \r";
+    std::string expected = msgid + serial + "\r\001PID: TW " TW_VERSION " \r";
     if (part > 0) expected += kContinuation;
     for (int i = 0; i < counts[part]; ++i) expected += lines[next++] + "\r";
     if (part < 2) expected += kContinues;
@@ -519,6 +522,57 @@ TEST_F(NetmailTest, NeverOverwritesAMessageWrittenMeanwhile) {
   EXPECT_EQ(FileBytes("1.MSG"), "engine");
 }
 
+// Many messages of one sender cost one look at the folder: the numbers
+// count on from there.
+TEST_F(NetmailTest, OneSenderScansTheFolderOnce) {
+  ASSERT_TRUE(WriteTextFile(mail_.path() + "41.MSG", "x"));
+  int scans = 0;
+  NetmailSender sender([&](std::string_view dir) {
+    ++scans;
+    return NextMsgNumber(dir);
+  });
+  for (int i = 0; i < 5; ++i) {
+    if (i == 2) {
+      ASSERT_TRUE(WriteTextFile(mail_.path() + "44.MSG", "mailer"));
+    }
+    sender.SendNetmail(config_, request_, {}, {});
+  }
+  EXPECT_EQ(scans, 1);
+  EXPECT_EQ(MailFiles(), (std::set<std::string>{"41.MSG", "42.MSG", "43.MSG", "44.MSG",
+                                                "45.MSG", "46.MSG", "47.MSG"}));
+  EXPECT_EQ(FileBytes("44.MSG"), "mailer");
+
+  // Another folder is scanned on its own.
+  TempDirectory other("twmail2");
+  config_.MailPath = other.path();
+  EXPECT_EQ(sender.SendNetmail(config_, request_, {}, {}).first_name, "1.MSG");
+  EXPECT_EQ(scans, 2);
+}
+
+// A message appears under its number complete or not at all: a kill while
+// it is written leaves no *.MSG, only a temporary file that the next sweep
+// of the folder removes.
+TEST_F(NetmailTest, KilledWhileWritingLeavesNoMessage) {
+  std::string body;
+  for (int i = 0; i < 20000; ++i) body += "A line of a long body text.\r\n";
+  std::string body_file = WriteBody(body);
+  ASSERT_EQ(testing::RunKilledAt("netmail.before-publish", [&] { Send(body_file); }),
+            testing::KillOutcome::kKilled);
+  EXPECT_TRUE(FindFiles(mail_.path() + "*.MSG").empty());
+  EXPECT_EQ(MailFiles().size(), 1u);
+  EXPECT_EQ(RemoveStaleTempFiles(mail_.path()), 1);
+  EXPECT_TRUE(MailFiles().empty());
+
+  // Killed before the second part: the first is there whole.
+  config_.MaxMsgSize = 60000;
+  ASSERT_EQ(testing::RunKilledAt("netmail.before-publish", 2, [&] { Send(body_file); }),
+            testing::KillOutcome::kKilled);
+  std::string text = Text("1.MSG");
+  EXPECT_NE(text.find(kContinues), std::string::npos);
+  EXPECT_NE(text.find(kTear), std::string::npos);
+  EXPECT_FALSE(FileExists(mail_.path() + "2.MSG"));
+}
+
 TEST_F(NetmailTest, FailuresToCreateAreRuntimeErrors) {
   // No free number left.
   ASSERT_TRUE(WriteTextFile(mail_.path() + "65535.MSG", "x"));
@@ -590,8 +644,8 @@ TEST_F(NetmailTest, DescribeShowsHeaderAndKludges) {
        {"From:    John Smith (net 250 node 10)\n", "To:      Sales Office (net 105 node 6)\n",
         "Subject: Hello\n", "Date:    05 Mar 95 14:03:07 (written 0x1E657063",
         "Attr:    0x0101 Private Local\n", "^AINTL 1:105/6 2:250/10\n",
-        "^AMSGID: 2:250/10 1234abcd\n", "\nBody line\n", "\n--- Tidewire 0.24\n",
-        "^AVia 2:250/10 Tidewire 0.24 "}) {
+        "^AMSGID: 2:250/10 1234abcd\n", "\nBody line\n", "\n--- Tidewire " TW_VERSION "\n",
+        "^AVia 2:250/10 Tidewire " TW_VERSION " "}) {
     EXPECT_NE(d.find(part), std::string::npos) << part << "\n" << d;
   }
   EXPECT_NE(DescribeStoredMessage(mail_.path() + "NOSUCH.MSG").find("cannot be opened"),

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "core/version.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
@@ -108,10 +109,10 @@ TEST_F(RuntimeTest, ShowStatusLogsWithinTheLogLevel) {
 
 TEST_F(RuntimeTest, BannerAndErrorTexts) {
   ShowBanner();
-  ShowStatus(true, 5, "TWTOOLS 0.24", 0, 0, "", false);
+  ShowStatus(true, 5, "TWTOOLS " TW_VERSION, 0, 0, "", false);
   Out().WriteLn("body");
   std::string printed = Printed();
-  EXPECT_EQ(printed.rfind("Tidewire 0.24 - A complete Internet, Fidonet, Fax and TIC Gateway Package\n", 0), 0u)
+  EXPECT_EQ(printed.rfind("Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package\n", 0), 0u)
       << printed;
   EXPECT_EQ(Out().window().y1, 7);
   EXPECT_EQ(Out().window().y2, 24);

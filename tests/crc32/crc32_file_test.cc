@@ -65,7 +65,7 @@ TEST(Crc32Test, FilesOfManySizesOnAnyNumberOfThreads) {
     const uint32_t want = Reference(data);
     for (unsigned threads : {0u, 1u, 2u, 3u, 7u}) {
       File f = File::Open(path, OpenMode::kRead);
-      EXPECT_EQ(Crc32OfFile(f, threads), want) << size << " bytes, " << threads << " threads";
+      EXPECT_EQ(Crc32OfFile(f, CrcReadOptions{.threads = threads}), want) << size << " bytes, " << threads << " threads";
     }
   }
 }

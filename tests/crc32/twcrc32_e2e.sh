@@ -4,6 +4,7 @@
 # Argument: the program to run.
 set -u
 prog=${1:?usage: twcrc32_e2e.sh PROGRAM}
+version=${TW_VERSION:?TW_VERSION not set}
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -39,7 +40,7 @@ expect_line '' no-such-file
 expect_line '' ''
 mkdir adir
 expect_line '' adir
-"$prog" check.txt | tail -1 | grep -q '^Tidewire 0.24' || fail "no closing line"
+"$prog" check.txt | tail -1 | grep -q "^Tidewire $version " || fail "no closing line"
 "$prog" a b >/dev/null; rc=$?
 [ "$rc" -eq 0 ] || fail "syntax: exit $rc"
 

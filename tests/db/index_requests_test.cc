@@ -12,6 +12,7 @@
 #include "db/record_file.h"
 #include "db/uucp_records.h"
 #include "tests/db/db_fixture.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -185,6 +186,25 @@ TEST_F(RequestTree, ARequestWhosePassFailedIsKept) {
   EXPECT_TRUE(FileExists(Path("UUCP/UVIP_1.NOW")));
   EXPECT_TRUE(Run().ok()) << "the next start runs it again";
   EXPECT_FALSE(FileExists(Path("UUCP/UVIP_1.NOW")));
+}
+
+// A sort killed before it put the new file in place leaves the old file and
+// a temporary one; the next start removes the temporary one first.
+TEST_F(RequestTree, AKilledPassLeavesTheOldFileAndTheNextStartCleansUp) {
+  TUucpUser b, a;
+  b.user_name = "B";
+  a.user_name = "A";
+  PutRecords<TUucpUser>("UUCP/TWUUCP_1.DAT", {b, a});
+  std::string before = Bytes("UUCP/TWUUCP_1.DAT");
+  Put("UUCP/UVIP_1.NOW", "");
+  ASSERT_EQ(testing::RunKilledAt("atomic-write.before-rename", [&] { Run(); }),
+            testing::KillOutcome::kKilled);
+  EXPECT_TRUE(Bytes("UUCP/TWUUCP_1.DAT") == before);
+  EXPECT_FALSE(FindFiles(Path("UUCP/") + "~TW*.$$$").empty()) << "the killed pass's files";
+  EXPECT_TRUE(Run().ok());
+  EXPECT_TRUE(FindFiles(Path("UUCP/") + "~TW*.$$$").empty());
+  EXPECT_EQ(Keys<TUucpUser>(Path("UUCP/TWUUCP_1.DAT"), &TUucpUser::user_name),
+            (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(RequestTree, OtherRequestsInASharedDirectoryAreNotLists) {

@@ -4,36 +4,10 @@
 # and checked on the captured screen and the saved TW.CFG.
 set -u
 BIN="$(realpath -m "${1:-${TW_BIN_DIR:-}/twsetup}")"
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed"
-  exit 1
-fi
-DIR=$(mktemp -d)
-SESSION="twsetup_smoke_$$"
-cleanup() {
-  tmux kill-session -t "$SESSION" 2>/dev/null
-  rm -rf "$DIR"
-}
-trap cleanup EXIT
+TMUX_TEST_NAME=twsetup_smoke
+. "$(dirname "$0")/tmux_session.sh"
 
-fail() {
-  echo "FAIL: $1"
-  tmux capture-pane -p -t "$SESSION" 2>/dev/null
-  exit 1
-}
-
-screen() { tmux capture-pane -p -t "$SESSION"; }
-
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "not on the screen: $1"
-}
-
-tmux new-session -d -s "$SESSION" -x 90 -y 30 \
-  "cd '$DIR' && TW_DRIVE_C='$DIR' '$BIN' /N 2>'$DIR/stderr'; echo \$? > '$DIR/exit'; sleep 30"
+start "TW_DRIVE_C='$DIR' '$BIN' /N"
 
 for _ in $(seq 50); do
   [ -f "$DIR/exit" ] && break
@@ -65,12 +39,7 @@ tmux send-keys -t "$SESSION" Escape
 wait_for "Do you want to save? Y/n"
 tmux send-keys -t "$SESSION" y
 
-for _ in $(seq 100); do
-  [ -f "$DIR/exit" ] && break
-  sleep 0.1
-done
-[ -f "$DIR/exit" ] || fail "twsetup did not end"
-[ "$(cat "$DIR/exit")" = 0 ] || fail "exit code $(cat "$DIR/exit")"
+wait_exit
 size=$(stat -c %s "$DIR/TW.CFG" 2>/dev/null || echo none)
 [ "$size" = 16679 ] || fail "TW.CFG size $size"
 # Back on the normal screen: the directory report, no menus.

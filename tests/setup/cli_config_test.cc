@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 
 #include "core/config.h"
 #include "core/config_fields.h"
+#include "core/version.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -123,7 +126,7 @@ TEST_F(ConfigCliTest, GetAndList) {
 
   ASSERT_EQ(Run({"--list"}), kCliOk);
   std::string list = out_.str();
-  EXPECT_EQ(list.rfind("Version=0.24\nCfgId=A\nNodePath=\\TW\\NODELIST\\\n", 0), 0u);
+  EXPECT_EQ(list.rfind("Version=" TW_VERSION "\nCfgId=A\nNodePath=\\TW\\NODELIST\\\n", 0), 0u);
   for (const char* line : {"\nBbsName=Harbour BBS\n", "\nAka[20]=\n", "\nXlatTable[128]=C\n",
                            "\nDecompressCmd[1]=PKUNPAK.EXE -e -r \n", "\nTicAreaFlags2=0\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line;
@@ -196,7 +199,7 @@ TEST_F(ConfigCliTest, GetShowsTheVersionTagOfTheFile) {
   EXPECT_EQ(out_.str(), "0.22\n");
   // A save writes the current tag.
   ASSERT_EQ(Run({"--set", "BbsName=Changed"}), kCliOk);
-  EXPECT_EQ(File()->substr(0, 6), Text(5, "0.24"));
+  EXPECT_EQ(File()->substr(0, 6), Text(5, TW_VERSION));
 }
 
 TEST_F(ConfigCliTest, SetKeepsTheOtherBytesOfAnExistingFile) {
@@ -212,6 +215,50 @@ TEST_F(ConfigCliTest, SetKeepsTheOtherBytesOfAnExistingFile) {
   bytes.replace(1795, 26, Text(25, "Changed"));
   EXPECT_EQ(file.substr(0, 1795), bytes.substr(0, 1795));
   EXPECT_EQ(file.substr(1821), bytes.substr(1821));
+}
+
+// Eight --set runs at once, each changing fields of its own, round after
+// round: every change is kept (each run holds the lock from reading the
+// file to putting the new one in place).
+TEST_F(ConfigCliTest, ConcurrentSetsKeepAllTheirFields) {
+  ASSERT_EQ(Run({"--set", "SysopName=Start"}), kCliOk);
+  constexpr int kRuns = 8;
+  for (int round = 1; round <= 3; ++round) {
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kRuns; ++i) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(gate[1]);
+        char c;
+        if (::read(gate[0], &c, 1) < 0) ::_exit(3);  // all start when the gate opens
+        std::string value = "=2:" + std::to_string(round) + "/" + std::to_string(i + 1);
+        int rc = Run({"--set", "Aka[" + std::to_string(i + 2) + "]" + value,
+                      "AkaMatch[" + std::to_string(i + 1) + "]=" + std::to_string(round) + ":" +
+                          std::to_string(i)});
+        ::_exit(rc);
+      }
+      children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kCliOk);
+    }
+    TConfig cfg;
+    SetConfigDefaults(cfg);
+    ASSERT_EQ(LoadConfig(dir_.path(), cfg), 0);
+    for (int i = 0; i < kRuns; ++i) {
+      EXPECT_EQ(cfg.Aka[size_t(i + 1)], "2:" + std::to_string(round) + "/" + std::to_string(i + 1))
+          << "round " << round << ", run " << i;
+      EXPECT_EQ(cfg.AkaMatch[size_t(i)], std::to_string(round) + ":" + std::to_string(i))
+          << "round " << round << ", run " << i;
+    }
+    EXPECT_EQ(cfg.SysopName, "Start");
+  }
 }
 
 TEST_F(ConfigCliTest, WithoutDirTheFileIsSearchedFor) {

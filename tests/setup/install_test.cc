@@ -267,10 +267,10 @@ TEST_F(InstallSessionTest, NewSystemFromTheInstalledSet) {
     ASSERT_TRUE(placed.count(where + name)) << where + name;
     EXPECT_EQ(placed.at(where + name), dist_before.at(name)) << name;
   }
-  size_t files = 0;
-  for (const auto& [name, bytes] : placed)
-    if (name.find("TW.CFG") == std::string::npos) ++files;
-  EXPECT_EQ(files, dist_before.size() - 1);  // every file once, the marker not at all
+  std::map<std::string, int> copies;
+  for (const auto& [path, bytes] : placed) ++copies[path.substr(path.rfind('/') + 1)];
+  for (const auto& [name, bytes] : dist_before)  // every file once, the marker not at all
+    EXPECT_EQ(copies[name], name == kDistributionMarker ? 0 : 1) << name;
   EXPECT_EQ(Tree(dist_), dist_before);
 }
 

@@ -59,7 +59,9 @@ TEST(ManualSource, EveryRegisteredTableInCodeOrder) {
   std::vector<ManualTable> tables = AllLabelTables();
   std::vector<std::string> codes;
   for (const ManualTable& t : tables) codes.push_back(t.order);
-  for (const char* code : {"000", "010", "0B0", "180", "2A0", "320", "400", "440", "510", "550"})
+  // Navigation menus, pick lists, configuration screens, database editors.
+  for (const char* code : {"000", "010", "0B0", "180", "2A0", "320", "400", "440", "510", "550",
+                           "020", "030", "050", "080", "420", "450"})
     EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
   EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
@@ -67,6 +69,7 @@ TEST(ManualSource, EveryRegisteredTableInCodeOrder) {
   EXPECT_NE(text.find("\r\n.. [0B1] Directories\r\n"), std::string::npos);
   EXPECT_EQ(text.find(".. [0BC]"), std::string::npos);  // Quit
   EXPECT_LT(text.find(".. [010] Tidewire Information"), text.find(".. [0B0] Run-Time Options"));
+  EXPECT_NE(text.find("\r\n.. [054] BBS Phone\r\n"), std::string::npos);
 }
 
 class ManualFilesTest : public ::testing::Test {

@@ -43,7 +43,10 @@ done >"$work/stray"
   fail "SysopName bytes"
 [ "$(od -An -tx1 -j2826 -N2 "$work/b/TW.CFG" | tr -d ' \n')" = 0102 ] ||
   fail "MaxPktMsgSize bytes"
-[ "$(od -An -tx1 -N6 "$work/a/TW.CFG" | tr -d ' \n')" = 04302e323400 ] ||
+# The Version field, a string[5]: the length, the version, zero bytes.
+v=${TW_VERSION:?}
+want=$(printf '%02x' "${#v}"; { printf '%s' "$v"; head -c $((5 - ${#v})) /dev/zero; } | od -An -tx1 | tr -d ' \n')
+[ "$(od -An -tx1 -N6 "$work/a/TW.CFG" | tr -d ' \n')" = "$want" ] ||
   fail "version tag"
 
 # 2. Refused values: non-zero exit, a message, nothing written.

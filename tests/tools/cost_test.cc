@@ -81,8 +81,15 @@ TEST(CostWindowTest, DayNumbersAndEdges) {
     EXPECT_EQ(InsideCostWindow(1000, 1000 - c.age, c.from, c.to), c.inside)
         << "age " << c.age << " window " << c.from << ".." << c.to;
   }
-  EXPECT_EQ(CostRealText(1.0), "  1.0000");
-  EXPECT_EQ(CostRealText(12.34567), " 12.3457");
+  // Width 8 and 4 decimals, rounded half away from zero as the DOS runtime
+  // writes reals (exact ties: 1/32 and its multiples).
+  const std::pair<double, const char*> reals[] = {
+      {1.0, "  1.0000"},      {12.34567, " 12.3457"},   {0.03125, "  0.0313"},
+      {0.15625, "  0.1563"},  {0.09375, "  0.0938"},    {-0.03125, " -0.0313"},
+      {9.99996, " 10.0000"},  {0.0, "  0.0000"},        {0.00004, "  0.0000"},
+      {2048.0 / 1024, "  2.0000"}, {123456.78, "123456.7800"}, {99999.99995117188, "100000.0000"},
+  };
+  for (const auto& [v, text] : reals) EXPECT_EQ(CostRealText(v), text) << v;
 }
 
 class CostReportTest : public ::testing::Test {
@@ -189,8 +196,12 @@ TEST_F(CostReportTest, MarkWritesOnlyTheProcessedByte) {
   o.to_address = "2:250/10";
   o.mark = true;
   o.no_detail = true;
-  WriteCostReports(*cfg_, &list, o, out_);
+  CostMarks marks = WriteCostReports(*cfg_, &list, o, out_);
   EXPECT_EQ(list[0].total, 10);  // the processed one stays out without -G
+  EXPECT_EQ(Read(LogPath()), before) << "marked only once the report is stored";
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0], std::vector<uint32_t>{0});
+  MarkCostRecords(*cfg_, marks[0]);
 
   std::string after = Read(LogPath());
   ASSERT_EQ(after.size(), before.size());
@@ -218,8 +229,9 @@ TEST_F(CostReportTest, SummaryTakesAllRecordsAndMarksNothing) {
   o.to_address = "2:250/10";
   o.summary = true;
   o.mark = true;
-  WriteCostReports(*cfg_, &list, o, out_);
+  CostMarks marks = WriteCostReports(*cfg_, &list, o, out_);
   EXPECT_EQ(Read(LogPath()), before);
+  EXPECT_TRUE(marks[0].empty());
   std::string text = Read(out_ + "1.COT");
   EXPECT_EQ(text.rfind(Header("Total UUCP Costs for system 2:250/10", false, true), 0), 0u);
   EXPECT_EQ(text.find("Message"), std::string::npos);

@@ -3,6 +3,7 @@
 set -euo pipefail
 set -f  # words such as "?" below are not file patterns
 BIN=${TW_BIN_DIR:?}
+: "${TW_VERSION:?}"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 unset TW
@@ -17,7 +18,7 @@ cd "$T/cwd"
 
 # No TW.CFG anywhere: banner only, exit 0, one line on stderr naming the places.
 "$BIN/twtools" COMPILE -N1 >out 2>err || fail "exit code $?"
-expect "Tidewire 0.24" out
+expect "Tidewire $TW_VERSION" out
 [ "$(grep -c . out)" -eq 2 ] || fail "more than the banner was printed"
 expect "no usable TW.CFG" err
 expect "$T/cwd/" err
@@ -34,7 +35,7 @@ TW="$T/cfgdir" "$BIN/twtools" >out 2>err
 [ ! -s err ] || fail "unexpected stderr: $(cat err)"
 expect " Syntax: TWTOOLS FUNCTION <switches>" out
 expect "COMPILE- Compiles Primary and Secondary Nodelists" out
-expect "Tidewire 0.24 -" out
+expect "Tidewire $TW_VERSION -" out
 
 # Help pages per function, and words compared without regard to case.
 export TW="$T/cfgdir"
@@ -49,7 +50,7 @@ done
 for cmd in "MAINT" "?" "maint -N1"; do
   "$BIN/twtools" $cmd >out
   expect " Syntax: TWTOOLS FUNCTION <switches>" out
-  expect "Tidewire 0.24 -" out
+  expect "Tidewire $TW_VERSION -" out
 done
 
 # NET pages its help; with no terminal to wait on, it goes straight on.

@@ -52,6 +52,29 @@ TEST(DumpFormatTest, NodeListingShortAndLong) {
   out.clear();
   AppendNodeListing(&out, TNodeIndexRec{65535, 0, 7, 1, 0}, "", false);
   EXPECT_EQ(out, "65535:0/7 \r\n");
+
+  // Lines short of fields: the missing ones are empty.
+  const std::string pad41(41, ' ');
+  struct Case {
+    const char* line;
+    std::string want;  // the lines after the first
+  } cases[] = {
+      {",1,Sys_A,Loc_B,Sy_S,1-2", "Sys A" + pad41.substr(5) + " Loc B" + pad41.substr(5) +
+                                      "  1-2\r\n\r\n"},
+      {",1,Sys,Loc", "Sys" + pad41.substr(3) + " Loc" + pad41.substr(3) + "  \r\n\r\n"},
+      {",1", pad41 + " " + pad41 + "  \r\n\r\n"},
+      {",1,,,,,,", pad41 + " " + pad41 + "  \r\n,\r\n"},
+  };
+  for (const Case& c : cases) {
+    out.clear();
+    AppendNodeListing(&out, TNodeIndexRec{1, 2, 1, 1, 0}, c.line, true);
+    std::string first = out.substr(0, out.find("\r\n") + 2);
+    EXPECT_EQ(out.substr(first.size()), c.want + "-------------------------------\r\n\r\n")
+        << c.line;
+  }
+  out.clear();
+  AppendNodeListing(&out, TNodeIndexRec{1, 2, 1, 1, 0}, ",1,Sys_A,Loc_B,Sy_S,1-2", false);
+  EXPECT_EQ(out, "1:2/1 Sy S\r\n");
 }
 
 class DumpTest : public ::testing::Test {
@@ -110,7 +133,7 @@ TEST_F(DumpTest, ShortAndLongNodelistListings) {
 
   // The long form between header and footer, copied line by line.
   WriteBytes(cfg_.NodePath + "FIDO_A.HED", "Our nodelist\nof today\n");
-  WriteBytes(cfg_.NodePath + "FIDO_A.FOT", "End of list");
+  WriteBytes(cfg_.NodePath + "FIDO_A.FOT", "End of list\x1A\r\nafter the end of the text\r\n");
   Run({"-n1", "l"});
   std::string want = "Our nodelist\r\nof today\r\n";
   want += "2:2/0 Jane Coordinator\r\nEurope" + std::string(35, ' ') + " Somewhere" +

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "core/config.h"
 #include "core/netmail.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "db/uucp_records.h"
+#include "tests/support/kill_at.h"
 #include "tools/cost.h"
 #include "tools/net_links.h"
 
@@ -314,6 +316,46 @@ TEST_F(NetRunTest, AllUsersReportsEveryUserOfTheAddress) {
   ASSERT_EQ(log.size(), 2 * TCostRecord::kSize);
   EXPECT_EQ(log[176], 1);
   EXPECT_EQ(log[177 + 176], 1);
+}
+
+// A marking run killed at any step: every record marked processed appears
+// in a report that is stored whole; at worst a report goes out twice.
+TEST_F(NetRunTest, KilledMarkingRunLosesNoReport) {
+  std::vector<TCostRecord> records;
+  for (int i = 0; i < 9; ++i) records.push_back(CostRec("User " + std::to_string(i % 3), 1000 + i));
+  struct Step {
+    const char* step;
+    int nth;
+  } steps[] = {{"netmail.before-publish", 1}, {"netmail.before-publish", 2},
+               {"netmail.before-publish", 3}, {"cost.before-mark", 1}, {"never", 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.step) + " " + std::to_string(s.nth));
+    WriteCostLog(records);
+    for (const DirEntry& e : FindFiles(mail_ + "*.*")) RemoveFile(e.host_path);
+    testing::KillOutcome outcome = testing::RunKilledAt(s.step, s.nth, [&] {
+      setenv("TMPDIR", dir_.path().c_str(), 1);  // the killed run's leftovers stay in here
+      Run({"NET", "-Z", "-N99:99/1", "-M"});
+    });
+    ASSERT_NE(outcome, testing::KillOutcome::kFailed);
+    std::string stored;
+    for (const DirEntry& e : FindFiles(mail_ + "*.MSG")) {
+      std::string text = ReadWholeFile(e.host_path).value_or("");
+      EXPECT_NE(text.find(std::string("\r--- Tidewire ") + kVersion + "\r"), std::string::npos)
+          << e.name << " is whole";
+      stored += text;
+    }
+    std::string log = ReadWholeFile(cfg_->UucpServerPath + "TWCOST_1.DAT").value_or("");
+    int marked = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
+      if (log[i * TCostRecord::kSize + processed] == 0) continue;
+      ++marked;
+      EXPECT_NE(stored.find("Bytes Processed: " + std::to_string(records[i].bytes) + "\r"),
+                std::string::npos)
+          << "record " << i << " is marked, but no stored report lists it";
+    }
+    EXPECT_EQ(marked, outcome == testing::KillOutcome::kFinished ? 9 : 0);
+  }
 }
 
 TEST_F(NetRunTest, PostmasterReportsGoOutAsUucpJobs) {

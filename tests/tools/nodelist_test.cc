@@ -1,6 +1,7 @@
 #include "tools/nodelist.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "platform/file.h"
 #include "tools/nodelist_reader.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -136,6 +138,11 @@ TEST(NodelistParseTest, KeywordsAndFields) {
       {",13,Sys,Loc,A_Very_Long_Sysop_Name_Of_More_Than_35_Chars,1-2,300", true, 2, 250, 13,
        "A Very Long Sysop Name Of More Than"},
       {",70000,Too_Big,Loc,Big_Number,1-2,300", true, 2, 250, 0, "Big Number"},
+      {",000010,Zeros,Loc,Zed_Zero,1-2,300", true, 2, 250, 10, "Zed Zero"},
+      {"Host,0000000000000250,Z,Loc,Hal,1-2,300", true, 2, 250, 0, "Hal"},
+      {",0000065536,Too_Big,Loc,Big,1-2,300", true, 2, 250, 0, "Big"},
+      {",00,Zero,Loc,Nil,1-2,300", true, 2, 250, 0, "Nil"},
+      {", 12 ,Blanks,Loc,Bo,1-2,300", true, 2, 250, 12, "Bo"},  // blanks around are kept out
       {",1x,Not_Decimal,Loc,Bad_Number,1-2,300", true, 2, 250, 0, "Bad Number"},
       {"Zone,X,Bad_Zone,Loc,Zed,1-2,300", true, 0, 0, 0, "Zed"},
       {"Host,-1,Negative,Loc,Neg,1-2,300", true, 2, 0, 0, "Neg"},
@@ -193,6 +200,7 @@ TEST(NodelistParseTest, UserIndexNameAndFieldReaders) {
 
 class NodelistCompileTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_EQ(MakeDirectory(NodePath()), 0); }
   std::string Path(const std::string& name) const { return tmp_.path() + name; }
   std::string NodePath() const { return tmp_.path() + "NODES/"; }
   std::string Dir() const { return CompiledNodelistDir(NodePath(), 'A'); }
@@ -470,10 +478,14 @@ TEST_F(NodelistCompileTest, ResultCodes) {
   WriteBytes(Path("EMPTY.001"), ";S Nothing here\r\nPoint,1,P,P,P,1,300\r\n");
   EXPECT_EQ(Compile(Path("EMPTY"), Path("NOTHERE")), kCompileNoNodes);
   EXPECT_EQ(Compile(Path("NOTHERE")), kCompileNoNodes);
-  // The compiled nodelist's directory cannot be made: NodePath is a file.
+  // The compiled nodelist's directory cannot be made: NodePath is a file,
+  // or it does not exist (it is not made, only the one directory in it).
   WriteBytes(Path("AFILE"), "x");
   EXPECT_EQ(CompileNodelist('A', "", Path("AFILE"), Path("EMPTY"), "", work_),
             kCompileNoLists);
+  EXPECT_EQ(CompileNodelist('A', "", Path("NO/SUCH/"), Path("EMPTY"), "", work_),
+            kCompileNoLists);
+  EXPECT_FALSE(DirectoryExists(Path("NO")));
   // An ID that could not name the directory and its files.
   for (char id : {'\0', '/', '.', ' '}) {
     EXPECT_EQ(CompileNodelist(id, "", NodePath(), Path("EMPTY"), "", work_), kCompileNoLists);
@@ -570,6 +582,117 @@ TEST_F(NodelistCompileTest, ReadNodeLineStopsAtTheRecordedSize) {
   EXPECT_EQ(reader.line, "");
   RemoveFile(list);
   EXPECT_FALSE(ReadNodeLine(other, nodes[0]));
+}
+
+// What a reader of the set sees: nothing when it is not valid, else every
+// node with the line its index record points to.
+std::string Listing(const std::string& node_path) {
+  NodelistCompiler work;
+  if (!NodelistIsValid('A', node_path, work)) return "invalid";
+  std::optional<File> index = work.OpenSetFile(kNodeIndexFileName);
+  if (!index) return "no index";
+  std::string out, data(index->Size(), '\0');
+  index->ReadExact(data.data(), data.size());
+  for (size_t i = 0; i + TNodeIndexRec::kEncodedLength <= data.size();
+       i += TNodeIndexRec::kEncodedLength) {
+    TNodeIndexRec rec;
+    rec.DecodeFrom(reinterpret_cast<const uint8_t*>(data.data()) + i);
+    ReadNodeLine(work, rec);
+    out += std::to_string(rec.net) + "/" + std::to_string(rec.node) + " " + work.line + "\n";
+  }
+  return out;
+}
+
+// A kill at any step of a compile leaves the old set or the new one, never
+// a mix, also where folders cannot be exchanged in one step; the next
+// compile leaves no trace of the killed one.
+TEST_F(NodelistCompileTest, KilledCompileLeavesTheOldSetOrTheNew) {
+  // Two lists of the same size and shape: a mix of their sets would pass
+  // the size checks.
+  auto list = [](char c) {
+    std::string t = "Zone,2,E,S,Jo,1,300\r\n";
+    for (int i = 1; i <= 300; ++i) t += "," + std::to_string(i) + "," + c + ",Loc,S_" + c + ",1,300\r\n";
+    return t;
+  };
+  WriteBytes(Path("OLD.001"), list('o'));
+  WriteBytes(Path("NEW.001"), list('n'));
+  ASSERT_EQ(Compile(Path("NEW")), kCompileOk);
+  const std::string new_listing = Listing(NodePath());
+  ASSERT_EQ(Compile(Path("OLD")), kCompileOk);
+  const std::string old_listing = Listing(NodePath());
+  ASSERT_NE(old_listing, new_listing);
+  // Files of others in the set's folder stay through every compile.
+  WriteBytes(Dir() + "ENGINE.DAT", "kept");
+
+  // The folders are exchanged in one step; with a folder inside the set's
+  // folder (which cannot go along as a link) the files are replaced one by
+  // one instead.
+  struct Step {
+    const char* step;
+    int nth;
+    bool subfolder;
+  } steps[] = {{"nodelist.staged", 1, false},        {"nodelist.exchanged", 1, false},
+               {"nodelist.staged", 1, true},         {"nodelist.stamp-removed", 1, true},
+               {"nodelist.file-replaced", 1, true},  {"nodelist.file-replaced", 2, true},
+               {"nodelist.file-replaced", 3, true}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.step) + " " + std::to_string(s.nth));
+    if (s.subfolder && !DirectoryExists(Dir() + "SUB")) {
+      ASSERT_EQ(MakeDirectory(Dir() + "SUB"), 0);
+    }
+    ASSERT_EQ(Compile(Path("OLD")), kCompileOk);
+    ASSERT_EQ(testing::RunKilledAt(s.step, s.nth, [&] { Compile(Path("NEW")); }),
+              testing::KillOutcome::kKilled);
+    std::string seen = Listing(NodePath());
+    if (s.subfolder) {
+      // File by file, the set in between reads as not valid.
+      EXPECT_TRUE(seen == old_listing || seen == new_listing || seen == "invalid")
+          << seen.substr(0, 200);
+    } else {
+      EXPECT_TRUE(seen == old_listing || seen == new_listing) << seen.substr(0, 200);
+    }
+    EXPECT_EQ(ReadBytes(Dir() + "ENGINE.DAT"), "kept");
+    ASSERT_EQ(Compile(Path("NEW")), kCompileOk);
+    EXPECT_EQ(Listing(NodePath()), new_listing);
+    std::vector<DirEntry> left = FindFiles(NodePath() + "*", true);
+    ASSERT_EQ(left.size(), 1u) << left.back().name;
+    EXPECT_EQ(left[0].name, "FIDO_A");
+    EXPECT_EQ(ReadBytes(Dir() + "ENGINE.DAT"), "kept");
+    EXPECT_EQ(DirectoryExists(Dir() + "SUB"), s.subfolder);
+  }
+}
+
+// The list is read through a mapping of it; a list cut short by another
+// program after the check reads as nothing instead of a bus error.
+TEST_F(NodelistCompileTest, ListCutShortWhileReadReadsNothing) {
+  std::string list = Path("NODELIST.100");
+  std::string text = "Zone,2,E,S,Jo,1,300\r\n";
+  for (int i = 1; i <= 2000; ++i) text += "," + std::to_string(i) + ",N,N,Ned,1,300\r\n";
+  WriteBytes(list, text);
+  ASSERT_EQ(Compile(Path("NODELIST")), kCompileOk);
+  NodelistCompiler reader;
+  ASSERT_TRUE(NodelistIsValid('A', NodePath(), reader));
+  std::vector<TNodeIndexRec> nodes = Nodes();
+  ASSERT_TRUE(ReadNodeLine(reader, nodes[1]));
+  EXPECT_EQ(reader.line, ",1,N,N,Ned,1,300");
+  ASSERT_EQ(::truncate(list.c_str(), 100), 0);
+  EXPECT_FALSE(ReadNodeLine(reader, nodes.back()));
+  EXPECT_EQ(reader.line, "");
+  EXPECT_FALSE(ReadNodeLine(reader, nodes[1])) << "not read any more";
+}
+
+// A DOS text ends at Ctrl-Z: lines after it are not in the indexes, and a
+// line read back stops before it.
+TEST_F(NodelistCompileTest, ListEndsAtCtrlZ) {
+  WriteBytes(Path("NODELIST.100"),
+             "Zone,2,E,S,Jo,1,300\r\n,1,N,N,Ned,1,300\x1A\r\n,2,After,N,Ann,1,300\r\n");
+  ASSERT_EQ(Compile(Path("NODELIST")), kCompileOk);
+  ASSERT_EQ(Nodes().size(), 2u);
+  ASSERT_EQ(Users().size(), 2u);
+  NodelistCompiler reader;
+  ASSERT_TRUE(NodelistIsValid('A', NodePath(), reader));
+  ASSERT_TRUE(ReadNodeLine(reader, Nodes()[1]));
+  EXPECT_EQ(reader.line, ",1,N,N,Ned,1,300");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/version.h"
 
 namespace tw {
 namespace {
@@ -133,7 +134,7 @@ class Rfc822HeaderBlock : public ::testing::Test {
 TEST_F(Rfc822HeaderBlock, LinesInTheirOrder) {
   EXPECT_EQ(Block(),
             "From pinewood.example!postmast Sun, 05 Mar 1995 14:03:08 +0100 remote from mynode\n"
-            "Received:  by pinewood.example (Tidewire 0.24 gateway@tidewire.invalid)\n"
+            "Received:  by pinewood.example (Tidewire " TW_VERSION " gateway@tidewire.invalid)\n"
             "           Sun, 05 Mar 1995 14:03:08 +0100\n"
             "Date:      Sun, 05 Mar 1995 14:03:07 +0100\n"
             "From:      Board Sysop <postmast@pinewood.example>\n"
@@ -141,7 +142,7 @@ TEST_F(Rfc822HeaderBlock, LinesInTheirOrder) {
             "To:        \"Up Postmaster\" <postmaster@uplink.example>\n"
             "Cc:        second@uplink.example\n"
             "Subject:   Uucp Costs for UPLINK\n"
-            "X-Mailer: Tidewire 0.24+\n");
+            "X-Mailer: Tidewire " TW_VERSION "+\n");
 }
 
 TEST_F(Rfc822HeaderBlock, OptionalLinesAndBangStyle) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "core/netmail.h"
 #include "core/text.h"
 #include "platform/dos_path.h"
+#include "tools/name_search.h"
 #include "tests/tools/tic_test_support.h"
 
 namespace tw {
@@ -293,8 +296,51 @@ TEST(TicMentionTest, TextSearchWithinLines) {
       {"", "A.ZIP", false},
       {"\r\n\r\n", "A.ZIP", false},
       {"x\nA.ZIP", "A.ZIP", true},
+      {"B.ZIP\x1A" "A.ZIP", "A.ZIP", false},  // a DOS text ends at Ctrl-Z
+      {"A.ZIP\x1A", "A.ZIP", true},
   };
   for (const Case& c : cases) EXPECT_EQ(TextMentions(c.text, c.name), c.found) << c.text;
+}
+
+// The search for many names at once finds exactly what looking for each
+// name in each line would: names inside names, names sharing beginnings
+// and ends, repeats, in any case.
+TEST(TicMentionTest, ManyNamesAtOnceMatchOneByOne) {
+  std::mt19937 rng(7);
+  auto word = [&](size_t max) {
+    std::string w;
+    size_t n = 1 + rng() % max;
+    for (size_t i = 0; i < n; ++i) w.push_back("ABab.\r"[rng() % (w.empty() ? 5 : 6)]);
+    return w;
+  };
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    std::string n = word(6);
+    if (n.back() == '\r') n.pop_back();
+    names.push_back(n);
+  }
+  names.push_back("");
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40; ++i) texts.push_back(word(60));
+
+  NameSearch search(names);
+  for (const std::string& t : texts) search.Scan(t, true);
+  for (size_t i = 0; i < names.size(); ++i) {
+    bool want = false;
+    for (const std::string& t : texts)
+      for (size_t a = 0; a <= t.size() && !want;) {
+        size_t e = std::min(t.find('\r', a), t.size());
+        want = !names[i].empty() && UpperText(t.substr(a, e - a)).find(UpperText(names[i])) !=
+                                        std::string::npos;
+        a = e + 1;
+      }
+    EXPECT_EQ(search.Found(i), want) << "name " << i << " " << names[i];
+  }
+
+  // Without lines, a name may run over a line end (subjects are one text).
+  NameSearch whole({"A\rB"});
+  whole.Scan("xA\rBx", false);
+  EXPECT_TRUE(whole.Found(0));
 }
 
 }  // namespace

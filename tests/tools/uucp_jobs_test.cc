@@ -12,6 +12,7 @@
 
 #include "core/config.h"
 #include "core/runtime.h"
+#include "core/version.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -238,7 +239,7 @@ TEST_F(UucpJobs, WaffleJobFiles) {
             "S 1N00FF.DAT D.mynodeN00ff postmast - 1N00FF.DAT 0666\r\n"
             "S 1N00FF.XQT X.mynodeN00ff postmast - 1N00FF.XQT 0666\r\n");
   EXPECT_EQ(Read(spool + "UPLINK/1N00FF.XQT"),
-            "# Tidewire 0.24+\n"
+            "# Tidewire " TW_VERSION "+\n"
             "R postmast@pinewood.example\n"
             "U postmast mynode\n"
             "F D.mynodeN00ff\n"
@@ -251,7 +252,7 @@ TEST_F(UucpJobs, WaffleJobFiles) {
   EXPECT_NE(data.find("\nTo:        \"Up Postmaster\" <Postmaster@Uplink.Example>\n"),
             std::string::npos);
   // The header ends with an empty line; the body lines are converted.
-  size_t end = data.find("X-Mailer: Tidewire 0.24+\n\n");
+  size_t end = data.find("X-Mailer: Tidewire " TW_VERSION "+\n\n");
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(data.substr(end + 26), "First line\nTab    here\n\nLast line\n");
   // The caller's header is left as it was.

@@ -78,7 +78,7 @@ done
 S 1N0001.XQT X.mynodeN0001 postmast - 1N0001.XQT 0666" ] || fail "UPLINK command file"
 [ "$(tr -d '\r' <'SPOOL/UUPCBOX/C/#P&F)4}')" = "S D.mynodeN0001 D.mynodeN0001 postmast - D.mynodeN0001 0666
 S D.mynodeN0001r X.mynodeN0001 postmast - D.mynodeN0001r 0666" ] || fail "UUPCBOX command file"
-[ "$(cat SPOOL/PCBLINK/0001.X)" = "# Tidewire 0.24+
+[ "$(cat SPOOL/PCBLINK/0001.X)" = "# Tidewire ${TW_VERSION:?}+
 R postmast@pinewood.example
 U postmast mynode
 F D.mynode0001

@@ -51,7 +51,8 @@ class UucpRouting : public ::testing::Test {
 };
 
 TEST_F(UucpRouting, LoadJoinsPatternLinesNodesAndMaps) {
-  RouteLines("; comment\r\n# comment\r\n\r\n  uplink *  \r\nNOBLANK\r\nother example.com x.org\r\n");
+  RouteLines("; comment\r\n# comment\r\n\r\n  uplink *  \r\nNOBLANK\r\nother example.com x.org\r\n"
+             "\x1A\r\nafter the end of the text *\r\n");
   Node("downlink", 2, TUucpNode::kCnv);
   Node("offline", 0, TUucpNode::kOff);  // skipped
   Node("third", 1);

@@ -120,7 +120,9 @@ TEST_F(StreamTest, EveryRegisteredTypeReadsBackAsItWasWritten) {
     std::unique_ptr<Streamable> back = in.ReadObject();
     ASSERT_TRUE(back) << id;
     EXPECT_TRUE(in.ok()) << id;
-    EXPECT_EQ(typeid(*back), typeid(*made)) << id;
+    const Streamable& read_back = *back;
+    const Streamable& written = *made;
+    EXPECT_EQ(typeid(read_back), typeid(written)) << id;
     EXPECT_EQ(Bytes(back.get()), first) << id;
   }
   // The null object.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/version.h"
+
 namespace tw::uucp {
 namespace {
 
@@ -70,7 +72,7 @@ TEST_F(UucpUunamesTest, NotMappableLeavesTheOldFileAlone) {
 TEST_F(UucpUunamesTest, BannerWithFewerThanFourArguments) {
   EXPECT_EQ(Run({"2", "mynode", "uplink"}), kExitOk);
   EXPECT_EQ(console_.str(), std::string(kBanner) + "\n");
-  EXPECT_TRUE(console_.str().starts_with("UUNAMES 0.24"));
+  EXPECT_TRUE(console_.str().starts_with("UUNAMES " TW_VERSION));
   EXPECT_FALSE(fs::exists(OutFile()));
 }
 

@@ -4,6 +4,7 @@
 # Argument: the program to run.
 set -u
 prog=${1:?usage: twuue_e2e.sh PROGRAM}
+version=${TW_VERSION:?TW_VERSION not set}
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -33,8 +34,8 @@ Files to be decoded must have these extensions, in the right order.
 
 TEXT
 sed -n '3,$p' syntax.out | sed '$d' | cmp -s - syntax.want || fail "syntax text: $(cat syntax.out)"
-head -1 syntax.out | grep -q '^Tidewire 0.24 - A complete' || fail "banner: $(head -1 syntax.out)"
-tail -1 syntax.out | grep -q '^Tidewire 0.24' || fail "closing line: $(tail -1 syntax.out)"
+head -1 syntax.out | grep -q "^Tidewire $version - A complete" || fail "banner: $(head -1 syntax.out)"
+tail -1 syntax.out | grep -q "^Tidewire $version " || fail "closing line: $(tail -1 syntax.out)"
 for first in '?' '/?' '-?'; do
   "$prog" "$first" DATA.BIN | cmp -s - syntax.out || fail "syntax for $first"
 done

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "uue/uue_codec.h"
@@ -25,7 +26,7 @@ std::string Join(const Lines& lines) {
   return s;
 }
 
-const Lines kEndBlock = {"`", "end", "", "", "", "--", "Tidewire 0.24", ""};
+const Lines kEndBlock = {"`", "end", "", "", "", "--", "Tidewire " TW_VERSION, ""};
 
 Lines operator+(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -336,6 +337,15 @@ TEST_F(TwuueTest, ReplacesTheOutputOnlyWhenDecodingEnds) {
   EXPECT_EQ(Get("DATA.BIN"), "old");
   EXPECT_EQ(Leftovers(), 0u);
   for (int i = 1; i <= 3; ++i) EXPECT_TRUE(FileExists(PartName("DATA", i)));
+
+  // A killed decode leaves its temporary file (held by no process then);
+  // the next decode removes it, and leaves the engine's own alone.
+  Put("~TW1A2B3.$$$", "half decoded");
+  Put("1A2B3C4D.$$$", "not ours");
+  Decode("DATA");
+  EXPECT_TRUE(ok_);
+  EXPECT_FALSE(FileExists("~TW1A2B3.$$$"));
+  EXPECT_TRUE(FileExists("1A2B3C4D.$$$"));
 }
 
 TEST_F(TwuueTest, RefusesAnOutputThatCannotBeReplaced) {

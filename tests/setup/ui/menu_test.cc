@@ -224,7 +224,7 @@ TEST_F(PickFileTest, EmptyRowsCannotBeChosenAndEscapeGivesNothing) {
 
 TEST(LabelTables, EveryIdentifierIsFilledIn) {
   const std::pair<const char*, LabelTable (*)()> tables[] = {
-      {"01", TopMenuTable},   {"00", InformationMenuTable}, {"02", FidoMenuTable},
+      {"01", TopMenuTable},   {"00", InformationMenuTable},
       {"0B", UucpMenuTable},  {"18", TicMenuTable},         {"2A", SystemMenuTable},
       {"32", AreaManagerMenuTable}, {"40", FaxMenuTable},   {"44", AliasMenuTable},
       {"4F", FaqMenuTable},

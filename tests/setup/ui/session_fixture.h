@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/version.h"
 #include "db/system_user.h"
 #include "platform/file.h"
 #include "setup/password.h"
@@ -59,7 +60,7 @@ class SessionTest : public UiTest {
     } else {
       // As another program may write it (saving would add the separator).
       cfg.FidoServerPath = fido.substr(0, fido.size() - 1);
-      cfg.Version = "0.24";
+      cfg.Version = TW_VERSION;
       WriteFileAtomic(dir() + "TW.CFG", EncodedBytes(cfg));
     }
     WriteFileAtomic(fido + kSystemUsersFileName, EncodedFile<TSystemUser>(users));

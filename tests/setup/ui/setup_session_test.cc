@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/config.h"
+#include "core/version.h"
 #include "db/record_file.h"
 #include "db/uucp_records.h"
 #include "setup/password.h"
@@ -32,7 +33,7 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   EXPECT_EQ(saved->size(), 16679u);
   TConfig defaults;
   SetConfigDefaults(defaults);
-  defaults.Version = "0.24";
+  defaults.Version = TW_VERSION;
   std::string expected = EncodedBytes(defaults);
   EXPECT_TRUE(*saved == expected);
   // The missing default directories are reported after the menus.
