@@ -4,6 +4,7 @@
 // registers them again with RegisterSetupExtras.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ void RegisterSetupExtras();
 // The question boxes they share: `text` in a message box at (x, y) until
 // Enter or "Y" (true), or "N" or ESC (false); other keys are ignored.
 bool AskYesNo(int x, int y, std::string_view text);
+// A text typed in a box at (x, y) after `prompt`: at most `capacity`
+// characters, `width` of them shown; nothing after ESC.
+std::optional<std::string> AskText(int x, int y, std::string_view prompt, int capacity,
+                                   int width);
 // A path cut from the left to `room` characters, "..." in front, for a box.
 std::string ShortPath(std::string_view path, size_t room);
 

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "setup/extras.h"
+#include "setup/extras_form.h"
 #include "setup/install_files.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/toolkit.h"
@@ -67,41 +68,33 @@ void SlideLogo() {
   }
 }
 
-MenuLabels FormLabels() {
-  return {"Main Fido ~Node", "Sysop", "Internet Node", "Internet ~Domain", "UUCP Host",
-          "Main Directory", "Replace", "Confirm", "Proceed"};
-}
-
-MenuLabels FormHelps() {
-  return {" Main Fidonet Node. Ignore if not to be used or if config already exists",
-          " Sysop, system operator. Ignore if not to be used or if config already exists",
-          " Internet node name. Ignore if not to be used or if config already exists",
-          " Internet domain. Ignore if not to be used or if config already exists",
-          " Main UUCP provider. Ignore if not to be used or if config already exists",
-          " Main directory of Tidewire",
-          " ON=replace existing text and help files. OFF=skip if files exist",
-          " If Replace is ON, Confirm prompts for confirmation before replacing the file",
-          " Accept current settings and continue with installation"};
+LabelTable FormTable() {
+  return {{"Main Fido ~Node", "Sysop", "Internet Node", "Internet ~Domain", "UUCP Host",
+           "Main Directory", "Replace", "Confirm", "Proceed"},
+          {" Main Fidonet Node. Ignore if not to be used or if config already exists",
+           " Sysop, system operator. Ignore if not to be used or if config already exists",
+           " Internet node name. Ignore if not to be used or if config already exists",
+           " Internet domain. Ignore if not to be used or if config already exists",
+           " Main UUCP provider. Ignore if not to be used or if config already exists",
+           " Main directory of Tidewire",
+           " ON=replace existing text and help files. OFF=skip if files exist",
+           " If Replace is ON, Confirm prompts for confirmation before replacing the file",
+           " Accept current settings and continue with installation"}};
 }
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 class InstallForm {
  public:
-  InstallForm(SetupState& st, Form& form) : st_(st), form_(form) {}
+  InstallForm(SetupState& st, Form& form)
+      : st_(st), form_(form), view_(st, Options(), FormTable(), [this](int i) { return Value(i); }) {}
 
   // True on Proceed with the main directory made, false on ESC.
   bool Run() {
-    MenuLabels labels = FormLabels(), helps = FormHelps();
     for (;;) {
-      std::unique_ptr<MenuWindow> m =
-          OpenMenu("", Options(), kFormX, kFormY, st_.palette, labels, helps);
-      if (!m) return false;
-      m_ = m.get();
-      value_x_ = m->x2 + 3;
+      if (!view_.Open(kFormX, kFormY)) return false;
       bool proceed = Loop();
-      CloseMenu(m);
-      m_ = nullptr;
+      view_.Close();
       if (!proceed) return false;
       LogLine("Creating " + form_.main_dir);
       if (!DirectoryExists(form_.main_dir)) MakeDirectoryPath(form_.main_dir);
@@ -116,8 +109,6 @@ class InstallForm {
     o.shadow = true;
     return o;
   }
-
-  int Row(int item) const { return m_->y + item; }
 
   std::string Value(int item) const {
     const TConfig& c = st_.cfg;
@@ -134,79 +125,63 @@ class InstallForm {
     }
   }
 
-  void DrawValues() const {
-    DrawBox(value_x_ - 1, m_->y, 81, m_->y2 + 1, kYellow, kBlue, kBlack, true, false);
-    for (int item = kNode; item < kProceed; ++item)
-      WriteField(false, value_x_, Row(item), 80, Row(item), kWhite, kBlue, false, Value(item));
-  }
-
-  // A text typed on the item's row, at most `capacity` characters.
-  std::string Type(int item, int capacity) {
-    bool changed = false;
-    return LineInput(false, false, Value(item), capacity + 1, value_x_, Row(item), 79, Row(item),
-                     kWhite, kBlue, changed);
-  }
-
-  // Enter toggles, ESC ends.
-  void Toggle(int item, bool& value) {
-    for (;;) {
-      WriteField(false, value_x_, Row(item), 80, Row(item), kYellow, kBlue, false, OnOff(value));
-      KeyEvent k = WaitKey();
-      if (k.extended()) continue;
-      if (k.key.ch == 13) value = !value;
-      if (k.key.ch == 27) return;
-    }
+  // A text typed on the item's row, trimmed; nothing after ESC.
+  std::optional<std::string> Type(int item, int capacity) {
+    std::optional<std::string> typed = view_.Type(item, Value(item), capacity);
+    if (typed) *typed = TrimText(*typed);
+    return typed;
   }
 
   void EditNode() {
-    std::string typed = TrimText(Type(kNode, kNodeCapacity));
-    if (typed == st_.cfg.PrimaryBbsNode) return;
-    if (typed.empty() || !NormalizeAddress(&typed)) {
-      ErrorBox(value_x_, Row(kNode) + 1, "Invalid Node");
+    std::optional<std::string> typed = Type(kNode, kNodeCapacity);
+    if (!typed || *typed == st_.cfg.PrimaryBbsNode) return;
+    if (typed->empty() || !NormalizeAddress(&*typed)) {
+      ErrorBox(view_.value_x(), view_.row(kNode) + 1, "Invalid Node");
       return;
     }
-    if (typed == st_.cfg.PrimaryBbsNode) return;
-    st_.cfg.PrimaryBbsNode = typed;
+    if (*typed == st_.cfg.PrimaryBbsNode) return;
+    st_.cfg.PrimaryBbsNode = *typed;
     form_.node_changed = true;
   }
 
   void Edit(int item) {
     TConfig& c = st_.cfg;
+    std::optional<std::string> typed;
     switch (item) {
       case kNode: EditNode(); break;
-      case kSysop: {
-        std::string name = CapitalizeWords(TrimText(Type(item, kSysopCapacity)));
-        c.SysopName = name.empty() ? "Sysop" : name;
+      case kSysop:
+        if ((typed = Type(item, kSysopCapacity)))
+          c.SysopName = typed->empty() ? "Sysop" : CapitalizeWords(*typed);
         break;
-      }
-      case kInternetNode: c.UucpNodeName = TrimText(Type(item, kHostCapacity)); break;
-      case kDomain: {
-        std::string domain;
-        for (char ch : TrimText(Type(item, kDomainCapacity)))
-          if (ch != '@') domain.push_back(ch);
-        c.UucpDomain[0] = domain;
+      case kInternetNode:
+        if ((typed = Type(item, kHostCapacity))) c.UucpNodeName = *typed;
         break;
-      }
-      case kHost: c.DefaultHost = TrimText(Type(item, kHostCapacity)); break;
-      case kMainDir: {
-        std::string dir = NormalizeMainDirectory(Type(item, kMainDirCapacity));
-        if (!dir.empty()) form_.main_dir = dir;
+      case kDomain:
+        if ((typed = Type(item, kDomainCapacity))) {
+          std::erase(*typed, '@');
+          c.UucpDomain[0] = *typed;
+        }
         break;
-      }
-      case kReplace: Toggle(item, form_.place.replace); break;
-      case kConfirm: Toggle(item, form_.place.confirm); break;
+      case kHost:
+        if ((typed = Type(item, kHostCapacity))) c.DefaultHost = *typed;
+        break;
+      case kMainDir:
+        if ((typed = Type(item, kMainDirCapacity)) && !typed->empty())
+          form_.main_dir = NormalizeMainDirectory(*typed);
+        break;
+      case kReplace: view_.Toggle(item, form_.place.replace); break;
+      case kConfirm: view_.Toggle(item, form_.place.confirm); break;
       default: break;
     }
   }
 
   bool Loop() {
     for (;;) {
-      DrawValues();
-      MenuChoice c = ReadMenuChoice(*m_);
+      MenuChoice c = view_.Read();
       if (c.extended) continue;
       if (c.code == 27) return false;
-      int item = MenuCurrent(*m_);
       if (c.result == 0 || c.result == ' ') continue;
+      int item = view_.current();
       if (item == kProceed) return true;
       Edit(item);
     }
@@ -214,8 +189,7 @@ class InstallForm {
 
   SetupState& st_;
   Form& form_;
-  MenuWindow* m_ = nullptr;
-  int value_x_ = 0;
+  ValueForm view_;
 };
 
 // "Replace <target>? (Y,n)": Enter or Y replaces, N or ESC skips.

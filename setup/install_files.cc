@@ -1,6 +1,5 @@
 #include "setup/install_files.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "core/address.h"
@@ -40,11 +39,6 @@ bool StartsWithPath(std::string_view path, std::string_view prefix, bool exact_c
 
 bool HasMarker(std::string_view dir) { return FileExists(WithSeparator(dir) + kDistributionMarker); }
 
-bool SameDirectory(std::string_view a, std::string_view b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(HostPath(a), HostPath(b), ec) && !ec;
-}
-
 // Copies `from` over `target` through a temporary file beside it.
 void CopyOver(const std::string& from, const std::string& target) {
   int error = 0;
@@ -80,10 +74,10 @@ std::optional<InstallSource> ChooseInstallSource(std::string_view named, std::st
       return std::nullopt;
     }
     // The installed set is copied even when it is named: it is never changed.
-    return InstallSource{WithSeparator(named), !SameDirectory(named, installed)};
+    return InstallSource{WithSeparator(named), !SameFile(named, installed)};
   }
   std::string here = CurrentHostDirectory();
-  if (HasMarker(here) && !SameDirectory(here, installed)) return InstallSource{here, true};
+  if (HasMarker(here) && !SameFile(here, installed)) return InstallSource{here, true};
   return InstallSource{installed, false};
 }
 

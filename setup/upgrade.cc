@@ -162,9 +162,17 @@ ConfigUpgrade UpgradeOldConfigFile(std::string_view dir, TConfig& cfg, const Upg
   const std::string path = ConfigPath(dir);
   std::optional<DirEntry> entry = StatPath(path);
   if (!entry || entry->is_dir || entry->size != kOldConfigSize) return ConfigUpgrade::kNotOld;
+  tell(kUpdatingOldConfigText);
+  // As every writer of TW.CFG, from reading it to putting the new one in place.
+  int error = 0;
+  std::optional<FileLock> lock = FileLock::Acquire(AddBackslash(dir) + kConfigLockFileName, &error);
+  if (!lock) {
+    tell("The old configuration cannot be upgraded: " + AddBackslash(dir) + kConfigLockFileName +
+         " cannot be made (" + FileErrorText(error) + "). Nothing was changed.");
+    return ConfigUpgrade::kFailed;
+  }
   std::optional<std::string> old = ReadWholeFile(path);
   if (!old || old->size() != kOldConfigSize) return ConfigUpgrade::kNotOld;
-  tell(kUpdatingOldConfigText);
 
   // The old bytes are safe in TW.OLD before anything else is written.
   if (std::string why = WriteAndVerify(OldPath(dir), *old); !why.empty()) {
