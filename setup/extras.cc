@@ -20,18 +20,6 @@ void RegisterSetupExtras() {
   RegisterManual();
 }
 
-bool AskYesNo(int x, int y, std::string_view text) {
-  ScreenGuard guard;
-  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char ch = char(k.key.ch);
-    if (ch == 13 || ch == 'Y' || ch == 'y') return true;
-    if (ch == 27 || ch == 'N' || ch == 'n') return false;
-  }
-}
-
 std::optional<std::string> AskText(int x, int y, std::string_view prompt, int capacity,
                                    int width) {
   ScreenGuard guard;

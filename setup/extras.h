@@ -12,9 +12,6 @@ namespace tw {
 
 void RegisterSetupExtras();
 
-// The question boxes they share: `text` in a message box at (x, y) until
-// Enter or "Y" (true), or "N" or ESC (false); other keys are ignored.
-bool AskYesNo(int x, int y, std::string_view text);
 // A text typed in a box at (x, y) after `prompt`: at most `capacity`
 // characters, `width` of them shown; nothing after ESC.
 std::optional<std::string> AskText(int x, int y, std::string_view prompt, int capacity,

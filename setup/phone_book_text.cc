@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "db/fax_records.h"
+#include "platform/buffered_writer.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -62,22 +63,18 @@ ImportResult ImportPhoneBook(std::string_view text_path, RecordFile& book) {
   }
   try {
     FileReplacement out = FileReplacement::Begin(book.path());
+    BufferedWriter w(out.file());
     TFaxPhoneEntry entry;
     size_t filled = 0;
-    std::string pending;
     ForEachLine(*in, [&](const std::string& text) {
       *Lines(entry)[filled] = Cut(text, kCapacities[filled]);
       if (++filled < kPhoneBookTextLines) return;
-      pending += EncodedBytes(entry);
+      w.Append(EncodedBytes(entry));
       entry = TFaxPhoneEntry{};
       filled = 0;
       ++r.entries;
-      if (pending.size() >= kBufferSize) {
-        out.file().Write(pending);
-        pending.clear();
-      }
     });
-    out.file().Write(pending);
+    w.Flush();
     book.Replace(out);
   } catch (const DosError& e) {
     r.error = std::string(text_path) + ": " + FileErrorText(e.code());
@@ -91,17 +88,13 @@ ImportResult ImportPhoneBook(std::string_view text_path, RecordFile& book) {
 std::string ExportPhoneBook(RecordFile& book, std::string_view text_path) {
   try {
     FileReplacement out = FileReplacement::Begin(text_path);
-    std::string pending;
+    BufferedWriter w(out.file());
     book.ForEach([&](size_t, const uint8_t* bytes) {
       TFaxPhoneEntry e = TFaxPhoneEntry::Decode(bytes);
-      for (std::string* field : Lines(e)) pending += *field + "\r\n";
-      if (pending.size() >= kBufferSize) {
-        out.file().Write(pending);
-        pending.clear();
-      }
+      for (std::string* field : Lines(e)) w.Append(*field + "\r\n");
       return true;
     });
-    out.file().Write(pending);
+    w.Flush();
     out.Commit();
   } catch (const DosError& e) {
     return FileErrorText(e.code());

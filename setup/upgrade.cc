@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "db/fax_records.h"
 #include "db/record_file.h"
+#include "platform/buffered_writer.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 
@@ -108,16 +109,12 @@ std::string ConvertPhoneBook(const DirEntry& book) {
   if (!in) return "it cannot be opened";
   try {
     FileReplacement out = FileReplacement::Begin(book.host_path);
-    std::string buf;
+    BufferedWriter w(out.file());
     in->ForEach([&](size_t, const TOldFaxPhoneEntry& old) {
-      buf += EncodedBytes(ConvertEntry(old));
-      if (buf.size() >= (size_t(1) << 20)) {
-        out.file().Write(buf);
-        buf.clear();
-      }
+      w.Append(EncodedBytes(ConvertEntry(old)));
       return true;
     });
-    out.file().Write(buf);
+    w.Flush();
     out.Commit();
   } catch (const DosError& e) {
     return IoErrorReason(e, "the converted book");

@@ -231,11 +231,7 @@ class PhoneBookSessionTest : public SessionTest {
     RegisterSetupExtras();
     fax_ = dir() + "fax/";
     ASSERT_EQ(MakeDirectory(fax_), 0);
-    TConfig cfg;
-    SetConfigDefaults(cfg);
-    cfg.FaxDirectory = fax_;
-    ConfigStatus status = 0;
-    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    SaveConfigWith([&](TConfig& cfg) { cfg.FaxDirectory = fax_; });
   }
   void TearDown() override {
     unsetenv(kPrinterVariable);

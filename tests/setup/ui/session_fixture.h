@@ -45,6 +45,16 @@ class SessionTest : public UiTest {
     return r;
   }
 
+  // Saves the defaults with `change` made to them as TW.CFG here.
+  template <class Change>
+  void SaveConfigWith(Change change) {
+    TConfig cfg;
+    SetConfigDefaults(cfg);
+    change(cfg);
+    ConfigStatus status = 0;
+    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+  }
+
   // A saved configuration whose FidoServerPath is fido/ here, holding
   // TWUSERS.DAT with the given users.
   // With `separator` off the path is stored without its trailing "/".

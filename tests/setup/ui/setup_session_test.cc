@@ -235,11 +235,7 @@ class RequestSessionTest : public SessionTest {
     SessionTest::SetUp();
     uucp_ = dir() + "uucp/";
     ASSERT_EQ(MakeDirectory(uucp_), 0);
-    TConfig cfg;
-    SetConfigDefaults(cfg);
-    cfg.UucpServerPath = uucp_;
-    ConfigStatus status = 0;
-    ASSERT_TRUE(SaveConfig(dir(), cfg, status));
+    SaveConfigWith([&](TConfig& cfg) { cfg.UucpServerPath = uucp_; });
     TUucpUser b, a;
     b.user_name = "Bea";
     a.user_name = "Abe";
