@@ -161,7 +161,8 @@ ProgramEnd EndUnsaved(FullScreen& fs, const std::string& why) {
 
 // Why the configuration as loaded must not be saved over, or empty.
 std::string ConfigAtRisk(const SetupState& st, ConfigLoad load, const std::string& last_note) {
-  if (load == ConfigLoad::kUpgradeFailed) return last_note;
+  if (load == ConfigLoad::kUpgradeFailed)
+    return last_note.empty() ? "The old configuration could not be upgraded." : last_note;
   if (load == ConfigLoad::kUnusable) return KeepUnusableConfig(st.config_dir);
   return {};
 }
