@@ -126,7 +126,7 @@ ConfigStatus LoadConfig(std::string_view dir, TConfig& cfg) {
   return 0;
 }
 
-bool NoConfigUpgrade(std::string_view, TConfig&) { return false; }
+ConfigUpgrade NoConfigUpgrade(std::string_view, TConfig&) { return ConfigUpgrade::kNotOld; }
 
 ConfigUpgradeFn UpgradeOldConfig = &NoConfigUpgrade;
 
@@ -154,9 +154,13 @@ ConfigLoad LoadConfigForSetup(std::string_view dir, TConfig& cfg, bool& modified
   } else {
     modified = true;
     f->Close();
-    if (UpgradeOldConfig(AddBackslash(dir), cfg)) {
-      modified = false;
-      result = ConfigLoad::kUpgraded;
+    switch (UpgradeOldConfig(AddBackslash(dir), cfg)) {
+      case ConfigUpgrade::kUpgraded:
+        modified = false;
+        result = ConfigLoad::kUpgraded;
+        break;
+      case ConfigUpgrade::kFailed: result = ConfigLoad::kUpgradeFailed; break;
+      case ConfigUpgrade::kNotOld: break;
     }
   }
   if (cfg.Version != kConfigVersion) {

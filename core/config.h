@@ -308,12 +308,17 @@ std::string LocateConfigDir(bool search, std::string_view program_path);
 ConfigStatus LoadConfig(std::string_view dir, TConfig& cfg);
 
 // The upgrade of an older TW.CFG, run by LoadConfigForSetup on a file of
-// the wrong size. It returns true when `cfg` holds the converted record.
-// The setup program installs its upgrade here; until then nothing is
-// upgraded.
-using ConfigUpgradeFn = bool (*)(std::string_view dir, TConfig& cfg);
+// the wrong size. The setup program installs its upgrade here; until then
+// nothing is upgraded.
+enum class ConfigUpgrade {
+  kNotOld,    // not an older layout: the file is left as it is
+  kUpgraded,  // `cfg` holds the converted record, and the file was rewritten
+  kFailed,    // an older layout that could not be converted safely: the
+              // file is left as it is, and nothing may be saved over it
+};
+using ConfigUpgradeFn = ConfigUpgrade (*)(std::string_view dir, TConfig& cfg);
 extern ConfigUpgradeFn UpgradeOldConfig;
-bool NoConfigUpgrade(std::string_view dir, TConfig& cfg);
+ConfigUpgrade NoConfigUpgrade(std::string_view dir, TConfig& cfg);
 
 // What LoadConfigForSetup found.
 enum class ConfigLoad {
@@ -321,6 +326,8 @@ enum class ConfigLoad {
   kNotFound,  // no TW.CFG: the defaults stay
   kUpgraded,  // an older file was converted
   kUnusable,  // TW.CFG is there but could not be used: the defaults stay
+  kUpgradeFailed,  // an older TW.CFG that could not be converted: the
+                   // defaults stay, and saving would lose the old file
 };
 
 // The setup program's loader. Sets `modified` when the record in memory

@@ -485,8 +485,8 @@ const Group kOwnDocsGroup = {
         "compile the file into TW.DOC from the information menu. From then on",
         "F1 on a menu item shows the notes of its heading.",
         "",
-        "Keep a copy of your TWDOC.TXT: writing a new one from the information",
-        "menu replaces the old file, notes and all.",
+        "Writing a new TWDOC.TXT from the information menu keeps the one you",
+        "edited as TWDOC.BAK: move your notes over before you write it again.",
     },
 };
 

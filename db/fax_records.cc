@@ -24,9 +24,16 @@ constexpr Field kFaxPhoneEntryFields[] = {
     TW_FIELD(TFaxPhoneEntry, fax_phone).At(295).Cap(25).Label("Fax phone"),
 };
 
+constexpr Field kOldFaxPhoneEntryFields[] = {
+    TW_FIELD(TOldFaxPhoneEntry, name).At(0).Cap(25).Label("Name"),
+    TW_FIELD(TOldFaxPhoneEntry, info).At(26).Cap(25).Label("Information"),
+    TW_FIELD(TOldFaxPhoneEntry, fax_phone).At(52).Cap(25).Label("Fax phone"),
+};
+
 }  // namespace
 
 TW_DEFINE_RECORD(TFaxUser, kFaxUserFields)
 TW_DEFINE_RECORD(TFaxPhoneEntry, kFaxPhoneEntryFields)
+TW_DEFINE_RECORD(TOldFaxPhoneEntry, kOldFaxPhoneEntryFields)
 
 }  // namespace tw

@@ -56,4 +56,20 @@ struct TFaxPhoneEntry {
   bool operator==(const TFaxPhoneEntry&) const = default;
 };
 
+// A phone book entry as the previous release wrote it (78 bytes); the
+// upgrade of an old configuration converts these books.
+struct TOldFaxPhoneEntry {
+  static constexpr size_t kSize = 78;
+
+  std::string name;       // string[25]
+  std::string info;       // string[25]: becomes information line 1
+  std::string fax_phone;  // string[25]
+  RawBytes<kSize> raw;
+
+  static const RecordLayout& Layout();
+  void Encode(uint8_t* dst) const;
+  static TOldFaxPhoneEntry Decode(const uint8_t* src);
+  bool operator==(const TOldFaxPhoneEntry&) const = default;
+};
+
 }  // namespace tw

@@ -155,6 +155,11 @@ RewriteResult RecordFile::Pack(const std::function<bool(const uint8_t* record)>&
   return Rewrite(order, size);
 }
 
+void RecordFile::Replace(FileReplacement& replacement) {
+  replacement.Commit();
+  file_ = File::Open(path_, access_ == RecordAccess::kRead ? OpenMode::kRead : OpenMode::kReadWrite);
+}
+
 RewriteResult RecordFile::Rewrite(const std::vector<uint32_t>& order, uint64_t size) {
   RewriteOptions options;
   options.record_size = record_size_;

@@ -83,6 +83,12 @@ class RecordFile {
   // order.
   [[nodiscard]] RewriteResult Pack(const std::function<bool(const uint8_t* record)>& marked);
 
+  // Puts a new version of the whole file in place, which the caller wrote
+  // into `replacement` (made for this file's path), and reads and writes
+  // that one from then on. Throws DosError with the file as it was when
+  // the new one cannot be put in place.
+  void Replace(FileReplacement& replacement);
+
   void Close() { file_.Close(); }
 
  private:

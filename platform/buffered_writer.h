@@ -9,11 +9,14 @@
 
 namespace tw {
 
-class BufferedFileWriter {
+// Over a file owned elsewhere (the new file of a FileReplacement).
+class BufferedWriter {
  public:
   static constexpr size_t kSpillSize = size_t(1) << 16;
 
-  explicit BufferedFileWriter(File file) : file_(std::move(file)) {}
+  explicit BufferedWriter(File& file) : file_(&file) {}
+  BufferedWriter(const BufferedWriter&) = delete;
+  BufferedWriter& operator=(const BufferedWriter&) = delete;
 
   void Append(std::string_view bytes) {
     buf_.append(bytes);
@@ -25,17 +28,27 @@ class BufferedFileWriter {
     if (buf_.size() >= kSpillSize) Flush();
   }
   void Flush() {
-    file_.Write(buf_);
+    file_->Write(buf_);
     buf_.clear();
-  }
-  void Close() {
-    Flush();
-    file_.Close();
   }
 
  private:
-  File file_;
+  File* file_;
   std::string buf_;
+};
+
+// Over a file of its own.
+class BufferedFileWriter : public BufferedWriter {
+ public:
+  explicit BufferedFileWriter(File file) : BufferedWriter(owned_), owned_(std::move(file)) {}
+
+  void Close() {
+    Flush();
+    owned_.Close();
+  }
+
+ private:
+  File owned_;
 };
 
 }  // namespace tw

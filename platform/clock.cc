@@ -43,6 +43,7 @@ void SetFixedClockForTesting(const LocalTime* t) {
 }
 
 void SleepMs(int ms) {
+  if (g_fixed) return;  // time stands still for a test
   timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
   while (::nanosleep(&ts, &ts) != 0) {
   }

@@ -18,7 +18,7 @@ int64_t NowSeconds();
 // Fixes the clock for tests; a null pointer returns to the real one.
 void SetFixedClockForTesting(const LocalTime* t);
 
-// Sleeps for the given milliseconds.
+// Sleeps for the given milliseconds; at once while the clock is fixed.
 void SleepMs(int ms);
 
 }  // namespace tw

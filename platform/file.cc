@@ -364,6 +364,15 @@ bool DirectoryExists(std::string_view path) {
   return ::stat(host.empty() ? "." : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  if (!IsMappablePath(a) || !IsMappablePath(b)) return false;
+  struct stat sa, sb;
+  std::string ha = HostPath(a), hb = HostPath(b);
+  return ::stat(ha.empty() ? "." : ha.c_str(), &sa) == 0 &&
+         ::stat(hb.empty() ? "." : hb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 int MakeDirectory(std::string_view path) {
   if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);

@@ -136,6 +136,9 @@ std::vector<DirEntry> FindFiles(std::string_view pattern, bool dirs, int* error)
 std::optional<DirEntry> StatPath(std::string_view path);
 bool FileExists(std::string_view path);       // an ordinary file
 bool DirectoryExists(std::string_view path);  // the empty path is the current directory
+// True when both paths name one existing file or directory (links and
+// other spellings of the path seen through).
+bool SameFile(std::string_view a, std::string_view b);
 
 // These return 0 or the DOS error code.
 int MakeDirectory(std::string_view path);

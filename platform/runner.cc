@@ -1,5 +1,6 @@
 #include "platform/runner.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -112,16 +113,28 @@ RunResult RunProgram(std::string_view program, const std::vector<std::string>& a
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  std::string dir;
-  if (!options.work_dir.empty()) {
-    if (!IsMappablePath(options.work_dir)) {
+  for (const std::string* p : {&options.work_dir, &options.stdin_path, &options.output_path}) {
+    if (!p->empty() && !IsMappablePath(*p)) {
       result.error = kUnmappablePath;
       return result;
     }
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  std::string dir, in_host, out_host;
+  if (!options.work_dir.empty()) {
     dir = HostPath(options.work_dir);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  }
+  if (!options.stdin_path.empty()) {
+    in_host = HostPath(options.stdin_path);
+    posix_spawn_file_actions_addopen(&actions, 0, in_host.c_str(), O_RDONLY, 0);
+  }
+  if (!options.output_path.empty()) {
+    out_host = HostPath(options.output_path);
+    posix_spawn_file_actions_addopen(&actions, 1, out_host.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
   // An interactive child gets the keyboard signals; the caller ignores
   // them until the child has ended.

@@ -20,6 +20,10 @@ struct RunOptions {
   // The child shares the terminal with the user (a shell): while it runs,
   // Ctrl-C and Ctrl-\ go to the child alone and do not end the caller.
   bool interactive = false;
+  // The child's standard input read from this file, and its standard output
+  // and error written into this one (host or DOS paths; empty: ours).
+  std::string stdin_path;
+  std::string output_path;
 };
 
 // Finds a program for a name such as "UUNAMES.EXE", "uunames" or a path:

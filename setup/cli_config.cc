@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "setup/upgrade.h"
 
 namespace tw {
 namespace {
@@ -108,6 +109,9 @@ std::string Load(const std::string& dir, LoadedConfig* lc) {
       return {};
     case ConfigLoad::kUpgraded: lc->found = true; return {};
     case ConfigLoad::kNotFound: return {};
+    case ConfigLoad::kUpgradeFailed:
+      return Shown(lc->path) + " is an old configuration that could not be upgraded; it was left "
+                               "as it is";
     case ConfigLoad::kUnusable: break;
   }
   return Shown(lc->path) + " cannot be read as a configuration of this version (" +
@@ -221,6 +225,9 @@ int RunConfigCli(const std::vector<std::string>& args, std::string_view program_
     return kCliOk;
   }
   std::string dir = cmd.dir ? AddBackslash(*cmd.dir) : LocateConfigDir(true, program_path);
+  ScopedConfigUpgrade upgrade([&err](std::string_view text) {
+    err << "twsetup: " << Shown(text) << '\n';
+  });
   try {
     LoadedConfig lc;
     if (std::string error = Load(dir, &lc); !error.empty()) {

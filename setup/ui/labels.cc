@@ -1,5 +1,7 @@
 #include "setup/ui/labels.h"
 
+#include "setup/ui/label_registry.h"
+
 namespace tw {
 
 std::string LabelId(std::string_view menu, int index) {
@@ -139,5 +141,12 @@ std::string MessageBaseName(uint8_t v) {
     default: return "Unknown";
   }
 }
+
+// The tables of this file that no navigation menu of the tree names.
+TW_REGISTER_LABEL_TABLE("010", TopMenuTable);
+TW_REGISTER_LABEL_TABLE("510", UucicoPickTable);
+TW_REGISTER_LABEL_TABLE("520", MailerTypePickTable);
+TW_REGISTER_LABEL_TABLE("530", MessageBasePickTable);
+TW_REGISTER_LABEL_TABLE("550", MsgidPickTable);
 
 }  // namespace tw

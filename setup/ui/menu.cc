@@ -351,6 +351,8 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
         const std::string& help = m.items[size_t(m.current - 1)].help;
         std::string topic = help.size() >= 5 && help[0] == '[' ? help.substr(0, 5) : std::string();
         g_viewer(topic, m.program_dir);
+        r.extended = false;  // the next key is read afresh
+        r.code = 0;
         continue;
       }
       r.result = 0;

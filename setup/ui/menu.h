@@ -85,8 +85,9 @@ void SetMenuRedraw(MenuWindow& m);
 void SetMenuItem(MenuWindow& m, int item, std::string_view label);
 void SetMenuPalette(MenuWindow& m, const Palette& palette);
 
-// The program's directory, where F1 looks for the manual (TW.DOC and
-// TWDOC.IDX), and the viewer F1 calls with the topic identifier ("[0B1]").
+// The directory where F1 looks for the manual (TW.DOC and TWDOC.IDX):
+// the configuration directory, set once it is known; and the viewer F1
+// calls with the topic identifier ("[0B1]") and that directory.
 void SetMenuProgramDir(std::string_view dir);
 using ManualViewer = std::function<void(const std::string& topic, const std::string& program_dir)>;
 void SetManualViewer(ManualViewer viewer);

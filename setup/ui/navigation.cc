@@ -1,5 +1,6 @@
 #include "setup/ui/navigation.h"
 
+#include "setup/ui/label_registry.h"
 #include "setup/ui/menu.h"
 
 namespace tw {
@@ -26,6 +27,14 @@ const std::vector<NavMenu>& Menus() {
   };
   return menus;
 }
+
+// The tables of the navigation menus, for the manual.
+std::vector<ManualTable> NavigationTables() {
+  std::vector<ManualTable> tables;
+  for (const NavMenu& m : Menus()) tables.push_back({std::string(m.id), m.table()});
+  return tables;
+}
+TW_REGISTER_LABEL_TABLES(NavigationTables);
 
 const NavItem* ItemOf(const NavMenu& menu, char item) {
   for (const NavItem& it : menu.items)

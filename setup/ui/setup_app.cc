@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/config.h"
+#include "core/console_io.h"
 #include "core/files.h"
 #include "core/version.h"
 #include "platform/console.h"
@@ -17,6 +18,7 @@
 #include "setup/ui/text_files.h"
 #include "platform/terminal_curses.h"
 #include "setup/ui/toolkit.h"
+#include "setup/upgrade.h"
 
 namespace tw {
 namespace {
@@ -146,6 +148,25 @@ void MainLoop(SetupState& st) {
   CloseMenu(top);
 }
 
+// A TW.CFG that the defaults must not replace (an old one that could not
+// be upgraded, or one that could not be kept as TW.OLD): said in a box and
+// on the console, and the program ends without saving.
+ProgramEnd EndUnsaved(FullScreen& fs, const std::string& why) {
+  ErrorBox(14, 12, "TW.CFG cannot be replaced safely. Nothing was saved. Press ESC");
+  fs.Leave();
+  LogLine(why);
+  CursorOn();
+  return ProgramEnd{kExitConfigError, true};
+}
+
+// Why the configuration as loaded must not be saved over, or empty.
+std::string ConfigAtRisk(const SetupState& st, ConfigLoad load, const std::string& last_note) {
+  if (load == ConfigLoad::kUpgradeFailed)
+    return last_note.empty() ? "The old configuration could not be upgraded." : last_note;
+  if (load == ConfigLoad::kUnusable) return KeepUnusableConfig(st.config_dir);
+  return {};
+}
+
 ProgramEnd EndSequence(SetupState& st, FullScreen& fs) {
   fs.Leave();
   Screen& s = Out();
@@ -170,6 +191,7 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   Screen& s = Out();
   FullScreen fs(s, backend);
   SetupState st;
+  st.args = args;
   st.program_dir = DirectoryOf(program_path);
   SetMenuProgramDir(st.program_dir);
 
@@ -188,6 +210,13 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   st.modified = false;
   st.banner = kSetupBanner;
 
+  // An old TW.CFG is upgraded while it is loaded (its lines on the screen).
+  std::string last_note;
+  ScopedConfigUpgrade upgrade([&last_note](std::string_view text) {
+    LogLine(text);
+    last_note = std::string(text);
+  });
+
   // 3 and 4. Where the configuration is.
   std::string arg = args.empty() ? std::string() : UpperString(args[0]);
   bool install = arg == "INSTALL";
@@ -195,7 +224,9 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
     std::string dir = GetEnv("TW").value_or("");
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
     st.config_dir = dir;
-    LoadConfigForSetup(st.config_dir, st.cfg, st.modified, st.status);
+    ConfigLoad load = LoadConfigForSetup(st.config_dir, st.cfg, st.modified, st.status);
+    if (std::string why = ConfigAtRisk(st, load, last_note); !why.empty())
+      return EndUnsaved(fs, why);
     const InstallerFn* installer = FindInstaller();
     if (!installer) {
       ErrorBox(18, 12, kInstallerNotAvailableText);
@@ -209,7 +240,11 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
 
   // 5 and 6. Palette and configuration.
   if (std::optional<Palette> p = ReadPalette(st.config_dir)) st.palette = *p;
-  if (!install) LoadConfigForSetup(st.config_dir, st.cfg, st.modified, st.status);
+  if (!install) {
+    ConfigLoad load = LoadConfigForSetup(st.config_dir, st.cfg, st.modified, st.status);
+    if (std::string why = ConfigAtRisk(st, load, last_note); !why.empty())
+      return EndUnsaved(fs, why);
+  }
 
   // 7. Sort and index requests.
   ProcessIndexRequests(st);
@@ -238,7 +273,8 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   DeleteFiles(AddBackslash(st.cfg.FidoServerPath) + "*.$$$", true);
   for (char c : st.desk.keystrokes) fs.term().PushKey(Key{uint8_t(c), 0});
 
-  // 12. The main loop, then the end.
+  // 12. The main loop, then the end. F1 finds the manual beside TW.CFG.
+  SetMenuProgramDir(st.config_dir);
   MainLoop(st);
   return EndSequence(st, fs);
 }

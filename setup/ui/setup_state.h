@@ -36,6 +36,7 @@
 namespace tw {
 
 struct SetupState {
+  std::vector<std::string> args;  // the command line after the program name
   TConfig cfg;
   std::string config_dir;  // with a trailing separator, or empty (current directory)
   std::string program_dir;

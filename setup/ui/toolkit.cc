@@ -140,6 +140,18 @@ void ErrorBox(int x, int y, std::string_view text) {
   }
 }
 
+bool AskYesNo(int x, int y, std::string_view text) {
+  ScreenGuard guard;
+  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
+  for (;;) {
+    KeyEvent k = WaitKey();
+    if (k.extended()) continue;
+    char c = char(k.key.ch);
+    if (c == 13 || c == 'Y' || c == 'y') return true;
+    if (c == 27 || c == 'N' || c == 'n') return false;
+  }
+}
+
 std::unique_ptr<SavedScreen> SaveScreen() {
   const Screen& s = Out();
   auto saved = std::make_unique<SavedScreen>();

@@ -59,6 +59,10 @@ void MessageBox(bool shadow, int x, int y, int text_colour, int text_background,
 // The standard input-error box: white on blue, blinking, until ESC.
 void ErrorBox(int x, int y, std::string_view text);
 
+// A question in a message box at (x, y): true for Enter or "Y", false for
+// "N" or ESC; other keys are ignored.
+bool AskYesNo(int x, int y, std::string_view text);
+
 // The whole screen with window, cursor and attribute.
 struct SavedScreen {
   std::array<std::array<Cell, Screen::kWidth>, Screen::kHeight> cells;

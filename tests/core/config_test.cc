@@ -428,11 +428,11 @@ TEST_F(ConfigFilesTest, ReadOnlyConfigLoads) {
   EXPECT_EQ(status, 0);
 }
 
-bool g_upgrade_answer = false;
+ConfigUpgrade g_upgrade_answer = ConfigUpgrade::kNotOld;
 int g_upgrade_calls = 0;
-bool TestUpgrade(std::string_view, TConfig& cfg) {
+ConfigUpgrade TestUpgrade(std::string_view, TConfig& cfg) {
   ++g_upgrade_calls;
-  if (g_upgrade_answer) cfg.SysopName = "Converted";
+  if (g_upgrade_answer == ConfigUpgrade::kUpgraded) cfg.SysopName = "Converted";
   return g_upgrade_answer;
 }
 
@@ -456,18 +456,27 @@ TEST_F(ConfigFilesTest, LoadConfigForSetup) {
   // The wrong size goes to the upgrade.
   std::string bytes = Encoded(defaults_);
   WriteBytes("TW.CFG", bytes.substr(0, 16647));
-  for (bool answer : {false, true}) {
-    SCOPED_TRACE(answer);
-    g_upgrade_answer = answer;
+  const struct {
+    ConfigUpgrade answer;
+    ConfigLoad load;
+    bool modified;
+    const char* sysop;
+  } answers[] = {
+      {ConfigUpgrade::kNotOld, ConfigLoad::kUnusable, true, "System Operator"},
+      {ConfigUpgrade::kUpgraded, ConfigLoad::kUpgraded, false, "Converted"},
+      {ConfigUpgrade::kFailed, ConfigLoad::kUpgradeFailed, true, "System Operator"},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(int(a.answer));
+    g_upgrade_answer = a.answer;
     TConfig cfg = defaults_;
     bool modified = false;
     ConfigStatus status = 255;
-    EXPECT_EQ(LoadConfigForSetup("", cfg, modified, status),
-              answer ? ConfigLoad::kUpgraded : ConfigLoad::kUnusable);
-    EXPECT_EQ(modified, !answer);
-    EXPECT_EQ(cfg.SysopName, answer ? "Converted" : "System Operator");
+    EXPECT_EQ(LoadConfigForSetup("", cfg, modified, status), a.load);
+    EXPECT_EQ(modified, a.modified);
+    EXPECT_EQ(cfg.SysopName, a.sysop);
   }
-  EXPECT_EQ(g_upgrade_calls, 2);
+  EXPECT_EQ(g_upgrade_calls, 3);
   // An older version tag in a record of the right size is replaced.
   TConfig old = defaults_;
   old.Version = "0.22";

@@ -20,6 +20,7 @@
 #include "db/fax_records.h"
 #include "db/fido_records.h"
 #include "db/index_records.h"
+#include "db/manual_records.h"
 #include "db/system_user.h"
 #include "db/tic_records.h"
 #include "db/uucp_records.h"
@@ -101,6 +102,9 @@ const std::map<std::string, RecordOps>& AllOps() {
       {"TLetterIndexRec", OpsOf<TLetterIndexRec>()},
       {"TFolderIndexRec", OpsOf<TFolderIndexRec>()},
       {"TListsIndexRec", OpsOf<TListsIndexRec>()},
+      {"TOldFaxPhoneEntry", OpsOf<TOldFaxPhoneEntry>()},
+      {"TDocLine", OpsOf<TDocLine>()},
+      {"TDocIndexEntry", OpsOf<TDocIndexEntry>()},
   };
   return ops;
 }
@@ -284,6 +288,12 @@ const std::vector<HandMade>& HandMadeRecords() {
       {"TListsIndexRec",
        {{"list_crc", "1", 0, L(1)}, {"postmaster_crc", "4294967295", 4, L(0xFFFFFFFF)},
         {"record", "9", 8, L(9)}}},
+      {"TOldFaxPhoneEntry",
+       {{"name", "Acme", 0, S(25, "Acme")},
+        {"info", "Line 1", 26, S(25, "Line 1")},
+        {"fax_phone", "555-9876", 52, S(25, "555-9876")}}},
+      {"TDocIndexEntry",
+       {{"code", "1D2", 0, S(3, "1D2")}, {"first", "17", 4, L(17)}, {"lines", "300", 8, W(300)}}},
   };
   return records;
 }
@@ -318,6 +328,7 @@ TEST(RecordLayouts, EveryRecordSizeAndTableName) {
       {"TFaxPhoneEntry", 321}, {"TDeskSettings", 257}, {"TCostRecord", 177},
       {"TCrcIndexRec", 8},    {"TAddressIndexRec", 12}, {"TNameIndexRec", 19},
       {"TLetterIndexRec", 5}, {"TFolderIndexRec", 60}, {"TListsIndexRec", 12},
+      {"TOldFaxPhoneEntry", 78}, {"TDocLine", 81}, {"TDocIndexEntry", 10},
   };
   ASSERT_EQ(sizes.size(), AllOps().size());
   for (const auto& [name, ops] : AllOps()) {
@@ -337,7 +348,7 @@ using AllRecords =
                      TNetAlias, TFolderAlias, TSystemUser, TFidoNode, TOriginLine,
                      TFaxPhoneEntry, TDeskSettings, TCostRecord, TCrcIndexRec,
                      TAddressIndexRec, TNameIndexRec, TLetterIndexRec, TFolderIndexRec,
-                     TListsIndexRec, TConfig>;
+                     TListsIndexRec, TOldFaxPhoneEntry, TDocLine, TDocIndexEntry, TConfig>;
 TYPED_TEST_SUITE(LayoutRules, AllRecords);
 
 std::string RandomBytes(size_t n, unsigned seed) {

@@ -18,6 +18,7 @@
 #include "db/fax_records.h"
 #include "db/fido_records.h"
 #include "db/index_records.h"
+#include "db/manual_records.h"
 #include "db/system_user.h"
 #include "db/tic_records.h"
 #include "db/uucp_records.h"
@@ -31,7 +32,7 @@ using FuzzedRecords =
                TDeskSettings, TFolder, TGroup, TListUser, TFaxUser, TFaxPhoneEntry, TNetAlias,
                TFolderAlias, TFidoNode, TOriginLine, TCrcIndexRec, TAddressIndexRec,
                TNameIndexRec, TLetterIndexRec, TFolderIndexRec, TListsIndexRec, TNodeIndexRec,
-               TUserIndexRec, TNodelistStamp>;
+               TUserIndexRec, TNodelistStamp, TOldFaxPhoneEntry, TDocLine, TDocIndexEntry>;
 
 // The codec of a record whichever way it is spelled: Encode or EncodeTo,
 // a static Decode or DecodeFrom, kSize or kEncodedLength.

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -166,6 +167,20 @@ TEST(FileTest, ReadOnlyFilesOpenForReading) {
   ASSERT_TRUE(f);
   char buf[4];
   EXPECT_EQ(f->Read(buf, 4), 4u);
+}
+
+// A file named another way (case, "./", a link) is the same file.
+TEST(FileTest, SameFileSeesThroughSpellingsAndLinks) {
+  TempDirectory dir;
+  const std::string a = dir.path() + "BOOK.FBF";
+  WriteFileAtomic(a, "a");
+  WriteFileAtomic(dir.path() + "OTHER.FBF", "a");
+  ASSERT_EQ(::symlink(a.c_str(), (dir.path() + "link").c_str()), 0);
+  EXPECT_TRUE(SameFile(a, dir.path() + "book.fbf"));
+  EXPECT_TRUE(SameFile(a, dir.path() + "./BOOK.FBF"));
+  EXPECT_TRUE(SameFile(a, dir.path() + "link"));
+  EXPECT_FALSE(SameFile(a, dir.path() + "OTHER.FBF"));
+  EXPECT_FALSE(SameFile(a, dir.path() + "MISSING"));
 }
 
 }  // namespace

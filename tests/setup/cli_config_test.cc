@@ -164,15 +164,28 @@ TEST_F(ConfigCliTest, LongTextsAreCutWithANotice) {
 }
 
 TEST_F(ConfigCliTest, AFileOfTheWrongSizeIsLeftAlone) {
-  std::string old(16647, '\x11');
-  {
-    tw::File f = tw::File::Open(dir_.path() + "TW.CFG", OpenMode::kCreate);
-    f.Write(old);
-  }
+  std::string odd(16646, '\x11');
+  WriteFileAtomic(dir_.path() + "TW.CFG", odd);
   EXPECT_EQ(Run({"--set", "SysopName=X"}), kCliRefused);
-  EXPECT_NE(err_.str().find("16647 bytes"), std::string::npos);
+  EXPECT_NE(err_.str().find("16646 bytes"), std::string::npos);
   EXPECT_EQ(Run({"--list"}), kCliRefused);
-  EXPECT_EQ(File(), old);
+  EXPECT_EQ(File(), odd);
+}
+
+// The previous release's 16647 bytes are upgraded first, the old file kept
+// as TW.OLD; the upgrade's line goes to standard error, not into the values.
+TEST_F(ConfigCliTest, AnOldConfigurationIsUpgradedFirst) {
+  std::string old = Defaults().substr(0, 16647);
+  old.replace(1759, 12, Text(35, "Old Sysop").substr(0, 12));
+  WriteFileAtomic(dir_.path() + "TW.CFG", old);
+  EXPECT_EQ(Run({"--get", "SysopName"}), kCliOk) << err_.str();
+  EXPECT_EQ(out_.str(), "Old Sysop\n");
+  EXPECT_EQ(err_.str(), "twsetup: Updating old configuration. Wait...\n");
+  EXPECT_EQ(ReadWholeFile(dir_.path() + "TW.OLD"), old);
+  EXPECT_EQ(File()->size(), 16679u);
+  EXPECT_EQ(Run({"--set", "BbsName=New"}), kCliOk) << err_.str();
+  EXPECT_EQ(Run({"--get", "SysopName", "BbsName"}), kCliOk);
+  EXPECT_EQ(out_.str(), "Old Sysop\nNew\n");
 }
 
 TEST_F(ConfigCliTest, GetShowsTheVersionTagOfTheFile) {
