@@ -186,7 +186,7 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   SetConfigDefaults(st.cfg);
   st.status = 255;
   st.modified = false;
-  st.banner = kSetupBanner;
+  st.banner = kBannerTitle;
 
   // 3 and 4. Where the configuration is.
   std::string arg = args.empty() ? std::string() : UpperString(args[0]);
@@ -312,7 +312,7 @@ void ShellToDos(SetupState& state) {
       std::printf("%s\n", kText);
       std::fflush(stdout);
     }
-    RunProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {});
+    RunInteractiveProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {});
   });
   CursorOff();
 }

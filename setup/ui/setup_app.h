@@ -49,8 +49,4 @@ void RunEditorOn(SetupState& state, const std::string& path);
 // Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh).
 void ShellToDos(SetupState& state);
 
-// The marquee text of the menus.
-inline constexpr const char* kSetupBanner =
-    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
-
 }  // namespace tw
