@@ -118,7 +118,7 @@ ConfigStatus LoadConfig(std::string_view dir, TConfig& cfg) {
   std::string path = ConfigPath(dir);
   std::optional<DirEntry> entry = StatPath(path);
   if (!entry || entry->is_dir || entry->size != TConfig::kSize) return kConfigNotLoaded;
-  std::optional<File> f = File::TryOpen(path, OpenMode::kRead);
+  std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput);
   if (!f) return kConfigNotLoaded;
   std::array<uint8_t, TConfig::kSize> buf;
   if (!ReadRecord(*f, buf.data())) return kConfigNotLoaded;
@@ -140,7 +140,7 @@ ConfigLoad LoadConfigForSetup(std::string_view dir, TConfig& cfg, bool& modified
     return ConfigLoad::kNotFound;
   }
   ConfigLoad result = ConfigLoad::kUnusable;
-  if (std::optional<File> f = File::TryOpen(path, OpenMode::kRead); !f) {
+  if (std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput); !f) {
     modified = true;
   } else if (f->Size() == TConfig::kSize) {
     std::array<uint8_t, TConfig::kSize> buf;
