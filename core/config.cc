@@ -102,13 +102,15 @@ void SetConfigDefaults(TConfig& cfg) {
 std::string LocateConfigDir(bool search, std::string_view program_path) {
   std::string dir = AddBackslash(GetEnv("TW").value_or(""));
   if (search) {
-    if (FileExists(kConfigFileName))
+    if (FileExists(kConfigFileName)) {
       dir.clear();
-    else if (!dir.empty() && FileExists(dir + kConfigFileName)) {
+    } else if (!dir.empty() && FileExists(dir + kConfigFileName)) {
       // the TW directory
-    } else {
-      dir = DirectoryOf(program_path);
+    } else if (std::string own = DirectoryOf(program_path);
+               !own.empty() && FileExists(AddBackslash(own) + kConfigFileName)) {
+      dir = own;
     }
+    // Otherwise no TW.CFG exists yet: the TW directory, or the current one.
   }
   if (dir.empty()) dir = CurrentDirectory();
   return AddBackslash(dir);

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/version.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "setup/ui/desk.h"
 #include "setup/ui/index_requests.h"
@@ -63,7 +64,7 @@ class FullScreen {
   std::unique_ptr<Terminal> term_;
 };
 
-enum class SaveAnswer { kLeave, kCancel };
+enum class SaveAnswer { kLeave, kCancel, kNotSaved };
 
 SaveAnswer SaveDialogue(SetupState& st) {
   ScreenGuard guard;
@@ -73,10 +74,9 @@ SaveAnswer SaveDialogue(SetupState& st) {
     KeyEvent k = WaitKey();
     if (k.extended()) continue;
     char c = UpperChar(char(k.key.ch));
-    if (c == 13 || c == 'Y') {
-      SaveConfig(st.config_dir, st.cfg, st.status);
-      return SaveAnswer::kLeave;
-    }
+    if (c == 13 || c == 'Y')
+      return SaveConfig(st.config_dir, st.cfg, st.status) ? SaveAnswer::kLeave
+                                                           : SaveAnswer::kNotSaved;
     if (c == 'N') return SaveAnswer::kLeave;
     if (c == 27) return SaveAnswer::kCancel;
   }
@@ -99,12 +99,14 @@ void ColourScreen(SetupState& st, MenuWindow& top, int x, int y) {
   WritePalette(st.config_dir, st.palette);
 }
 
-void MainLoop(SetupState& st) {
+// Returns false when the user asked to save and TW.CFG could not be written.
+bool MainLoop(SetupState& st) {
   LabelTable t = TopMenuTable();
   std::unique_ptr<MenuWindow> top =
       OpenMenu(st.banner, ScreenMenuOptions(), kTopX, kTopY, st.palette, t.labels, t.helps);
   st.top_x = kTopX;
   st.top_y = kTopY;
+  bool saved = true;
   for (;;) {
     MenuChoice c = ReadMenuChoice(*top);
     CheckConfigDirs(st.cfg, st.status);
@@ -139,14 +141,17 @@ void MainLoop(SetupState& st) {
     }
     if (opened) SetMenuRedraw(*top);
     if (esc || key == 'X') {
-      if (st.modified && SaveDialogue(st) == SaveAnswer::kCancel) continue;
+      SaveAnswer answer = st.modified ? SaveDialogue(st) : SaveAnswer::kLeave;
+      if (answer == SaveAnswer::kCancel) continue;
+      saved = answer != SaveAnswer::kNotSaved;
       break;
     }
   }
   CloseMenu(top);
+  return saved;
 }
 
-ProgramEnd EndSequence(SetupState& st, FullScreen& fs) {
+ProgramEnd EndSequence(SetupState& st, FullScreen& fs, bool saved = true) {
   fs.Leave();
   Screen& s = Out();
   s.Window(1, 1, Screen::kWidth, Screen::kHeight);
@@ -154,6 +159,10 @@ ProgramEnd EndSequence(SetupState& st, FullScreen& fs) {
   s.TextBackground(kBlack);
   s.GotoXY(1, Screen::kHeight);
   s.WriteLn();
+  if (!saved) {
+    ShowStatus(true, 6, "TW.CFG not saved: cannot write " + HostPath(st.config_dir + kConfigFileName),
+               0, 0, "", true);
+  }
   st.status = 0;
   if (FileExists(st.config_dir + kConfigFileName)) {
     CheckConfigDirs(st.cfg, st.status);
@@ -239,8 +248,8 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   for (char c : st.desk.keystrokes) fs.term().PushKey(Key{uint8_t(c), 0});
 
   // 12. The main loop, then the end.
-  MainLoop(st);
-  return EndSequence(st, fs);
+  bool saved = MainLoop(st);
+  return EndSequence(st, fs, saved);
 }
 
 int RunSetupProgram(int argc, char** argv) {

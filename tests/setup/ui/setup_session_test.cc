@@ -1,6 +1,8 @@
 // Whole twsetup sessions on the headless terminal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "core/config.h"
@@ -132,6 +134,49 @@ TEST_F(SessionTest, SlashNTakesEveryFileFromTheCurrentDirectory) {
   EXPECT_TRUE(r.frames[0].Contains("[0B0] Run-Time Options"));
   EXPECT_TRUE(FileExists(dir() + "TW.CFG"));
   EXPECT_FALSE(FileExists(prog + "TW.CFG"));
+}
+
+// An installed twsetup lies in a directory its user cannot write: with no
+// TW.CFG anywhere a new one goes into TW's directory, else the current
+// one; a save that cannot be written says so after the menus.
+TEST_F(SessionTest, ANewConfigurationGoesWhereTheUserKeepsIt) {
+  const std::string bin = dir() + "usr-bin/", tw = dir() + "tw/", work = dir() + "work/";
+  for (const std::string& d : {bin, tw, work}) ASSERT_EQ(MakeDirectory(d), 0);
+  ASSERT_EQ(::chmod(bin.c_str(), 0555), 0);
+  ASSERT_EQ(ChangeDirectory(work), 0);
+  struct Case {
+    const char* tw;  // nullptr: unset
+    std::string saved_in;
+  } cases[] = {{nullptr, work}, {tw.c_str(), tw}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tw ? c.tw : "TW unset");
+    if (c.tw) setenv("TW", c.tw, 1);
+    SetupSessionOptions o;
+    o.keys = "{ESC}Y";
+    o.program_path = bin + "twsetup";
+    SetupSessionResult r = RunSetupSession(o);
+    unsetenv("TW");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(FileExists(c.saved_in + "TW.CFG"));
+    EXPECT_FALSE(FileExists(bin + "TW.CFG"));
+    EXPECT_EQ(r.console.find("not saved"), std::string::npos) << r.console;
+    RemoveFile(c.saved_in + "TW.CFG");
+  }
+  // A TW directory that cannot take the file (here: it does not exist):
+  // the user learns that nothing was saved.
+  const std::string missing = dir() + "missing/";
+  setenv("TW", missing.c_str(), 1);
+  SetupSessionOptions o;
+  o.keys = "{ESC}Y";
+  o.program_path = bin + "twsetup";
+  SetupSessionResult r = RunSetupSession(o);
+  unsetenv("TW");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.console.find("TW.CFG not saved: cannot write " + missing + "TW.CFG"),
+            std::string::npos)
+      << r.console;
+  ::chmod(bin.c_str(), 0755);
+  ChangeDirectory(dir());
 }
 
 TEST_F(SessionTest, ReplayedKeystrokesOpenUucpRunTimeOptions) {
