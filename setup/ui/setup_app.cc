@@ -68,10 +68,10 @@ enum class SaveAnswer { kLeave, kCancel, kNotSaved };
 
 SaveAnswer SaveDialogue(SetupState& st) {
   ScreenGuard guard;
-  MessageBox(true, 28, 10, kWhite, kBlue, kYellow, kBlue, kBlack, false,
-             "Do you want to save? Y/n");
+  constexpr std::string_view kQuestion = "Do you want to save? Y/n";
+  MessageBox(true, 28, 10, kWhite, kBlue, kYellow, kBlue, kBlack, false, kQuestion);
   for (;;) {
-    KeyEvent k = WaitKey();
+    KeyEvent k = WaitAnswer(kQuestion);
     if (k.extended()) continue;
     char c = UpperChar(char(k.key.ch));
     if (c == 13 || c == 'Y')
@@ -257,7 +257,11 @@ int RunSetupProgram(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return RunProgramFrame([&]() -> ProgramEnd {
     std::string error;
-    std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error);
+    // The menus read the mouse buttons as a DOS program polls them: a drag
+    // would count as clicks.
+    CursesOptions options;
+    options.mouse_drags = false;
+    std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error, options);
     if (!backend) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return ProgramEnd{1, false};
@@ -298,6 +302,7 @@ SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
   s.SetRenderer(previous);
   result.screen = backend.shown();
   result.frames = backend.frames();
+  result.questions = backend.questions();
   return result;
 }
 

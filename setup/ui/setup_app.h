@@ -38,6 +38,7 @@ struct SetupSessionResult {
   std::string error;             // a runtime error that ended the session
   ScreenImage screen;            // the screen shown last
   std::vector<ScreenImage> frames;  // frames[i]: the screen when key i was read
+  std::vector<std::string> questions;  // questions[i]: the Y/n question asked then, or ""
   std::string console;           // what was printed after leaving full-screen mode
 };
 SetupSessionResult RunSetupSession(const SetupSessionOptions& options);

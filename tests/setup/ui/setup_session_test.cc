@@ -93,6 +93,9 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   EXPECT_EQ(top.Row(25).find("[010] Information about Tidewire and its on-line manual"), 0u);
   EXPECT_EQ(top.Text(1, 20, 4), "▒▒▒▒");
   EXPECT_TRUE(r.frames[1].Contains("Do you want to save? Y/n"));
+  // The terminal knew the question while it waited: a small one shows it
+  // and lets Y, N, Enter and ESC through.
+  EXPECT_EQ(r.questions, (std::vector<std::string>{"", "Do you want to save? Y/n"}));
 
   std::optional<std::string> saved = ReadWholeFile(dir() + "TW.CFG");
   ASSERT_TRUE(saved);
