@@ -144,13 +144,19 @@ TEST_F(SessionTest, SlashNTakesEveryFileFromTheCurrentDirectory) {
 // one; a save that cannot be written says so after the menus.
 TEST_F(SessionTest, ANewConfigurationGoesWhereTheUserKeepsIt) {
   const std::string bin = dir() + "usr-bin/", tw = dir() + "tw/", work = dir() + "work/";
+  const std::string missing = dir() + "missing/";
   for (const std::string& d : {bin, tw, work}) ASSERT_EQ(MakeDirectory(d), 0);
   ASSERT_EQ(::chmod(bin.c_str(), 0555), 0);
   ASSERT_EQ(ChangeDirectory(work), 0);
   struct Case {
-    const char* tw;  // nullptr: unset
-    std::string saved_in;
-  } cases[] = {{nullptr, work}, {tw.c_str(), tw}};
+    const char* tw;        // nullptr: unset
+    std::string saved_in;  // empty: nothing can be saved
+  } cases[] = {
+      {nullptr, work},
+      {tw.c_str(), tw},
+      // A TW directory that cannot take the file (here: it does not exist).
+      {missing.c_str(), ""},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tw ? c.tw : "TW unset");
     if (c.tw) setenv("TW", c.tw, 1);
@@ -160,24 +166,18 @@ TEST_F(SessionTest, ANewConfigurationGoesWhereTheUserKeepsIt) {
     SetupSessionResult r = RunSetupSession(o);
     unsetenv("TW");
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(FileExists(c.saved_in + "TW.CFG"));
     EXPECT_FALSE(FileExists(bin + "TW.CFG"));
-    EXPECT_EQ(r.console.find("not saved"), std::string::npos) << r.console;
-    RemoveFile(c.saved_in + "TW.CFG");
+    if (c.saved_in.empty()) {
+      // The user learns that nothing was saved.
+      EXPECT_NE(r.console.find("TW.CFG not saved: cannot write " + missing + "TW.CFG"),
+                std::string::npos)
+          << r.console;
+    } else {
+      EXPECT_TRUE(FileExists(c.saved_in + "TW.CFG"));
+      EXPECT_EQ(r.console.find("not saved"), std::string::npos) << r.console;
+      RemoveFile(c.saved_in + "TW.CFG");
+    }
   }
-  // A TW directory that cannot take the file (here: it does not exist):
-  // the user learns that nothing was saved.
-  const std::string missing = dir() + "missing/";
-  setenv("TW", missing.c_str(), 1);
-  SetupSessionOptions o;
-  o.keys = "{ESC}Y";
-  o.program_path = bin + "twsetup";
-  SetupSessionResult r = RunSetupSession(o);
-  unsetenv("TW");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.console.find("TW.CFG not saved: cannot write " + missing + "TW.CFG"),
-            std::string::npos)
-      << r.console;
   ::chmod(bin.c_str(), 0755);
   ChangeDirectory(dir());
 }
