@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -432,6 +434,34 @@ TEST_F(ConfigFilesTest, LoadConfigTakesOnlyARecordOfTheRightSize) {
   EXPECT_EQ(LoadConfig(work_.path(), cfg), 0);
   EXPECT_EQ(cfg.SysopName, "Stored Sysop");
   EXPECT_EQ(cfg.Version, "0.23");
+}
+
+// A TW.CFG that is a FIFO, a device or a directory is not read: neither
+// loader blocks or reads without end, and twsetup starts from the defaults.
+TEST_F(ConfigFilesTest, ATwCfgThatIsNoOrdinaryFileIsNotRead) {
+  struct Kind {
+    const char* name;
+    int (*make)();
+  } kinds[] = {
+      {"fifo", [] { return ::mkfifo("TW.CFG", 0600); }},
+      {"device", [] { return ::symlink("/dev/zero", "TW.CFG"); }},
+      {"directory", [] { return MakeDirectory("TW.CFG"); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    RemoveFile("TW.CFG");
+    RemoveDirectory("TW.CFG");
+    ASSERT_EQ(kind.make(), 0);
+    TConfig a = defaults_, b = defaults_;
+    EXPECT_EQ(LoadConfig("", a), kConfigNotLoaded);
+    EXPECT_EQ(Encoded(a), Encoded(defaults_));
+    bool modified = false;
+    ConfigStatus status = 255;
+    EXPECT_NE(LoadConfigForSetup("", b, modified, status), ConfigLoad::kLoaded);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(status, 255);
+  }
+  RemoveDirectory("TW.CFG");
 }
 
 TEST_F(ConfigFilesTest, ReadOnlyConfigLoads) {
