@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -264,9 +265,15 @@ bool CursesBackend::SizeOk() const { return LINES >= Screen::kHeight && COLS >= 
 void CursesBackend::ShowTooSmall() {
   attrset(colours_ ? COLOR_PAIR(colours16_ ? 1 + 15 : 1 + 7) : A_NORMAL);
   erase();
+  // Lines longer than the terminal is wide go on in the rows below.
   int row = 0;
-  for (const std::string& line : TooSmallMessage(COLS, LINES, question_))
-    mvaddnstr(row++, 0, line.c_str(), -1);
+  for (const std::string& line : TooSmallMessage(COLS, LINES, question_)) {
+    if (row >= LINES) break;
+    mvaddstr(row, 0, line.c_str());
+    int chars = 0;
+    for (char c : line) chars += (uint8_t(c) & 0xC0) != 0x80;
+    row += COLS > 0 ? std::max(1, (chars + COLS - 1) / COLS) : 1;
+  }
   curs_set(0);
   refresh();
   full_redraw_ = true;
