@@ -102,13 +102,15 @@ void SetConfigDefaults(TConfig& cfg) {
 std::string LocateConfigDir(bool search, std::string_view program_path) {
   std::string dir = AddBackslash(GetEnv("TW").value_or(""));
   if (search) {
-    if (FileExists(kConfigFileName))
+    if (FileExists(kConfigFileName)) {
       dir.clear();
-    else if (!dir.empty() && FileExists(dir + kConfigFileName)) {
+    } else if (!dir.empty() && FileExists(dir + kConfigFileName)) {
       // the TW directory
-    } else {
-      dir = DirectoryOf(program_path);
+    } else if (std::string own = DirectoryOf(program_path);
+               !own.empty() && FileExists(AddBackslash(own) + kConfigFileName)) {
+      dir = own;
     }
+    // Otherwise no TW.CFG exists yet: the TW directory, or the current one.
   }
   if (dir.empty()) dir = CurrentDirectory();
   return AddBackslash(dir);
@@ -118,7 +120,7 @@ ConfigStatus LoadConfig(std::string_view dir, TConfig& cfg) {
   std::string path = ConfigPath(dir);
   std::optional<DirEntry> entry = StatPath(path);
   if (!entry || entry->is_dir || entry->size != TConfig::kSize) return kConfigNotLoaded;
-  std::optional<File> f = File::TryOpen(path, OpenMode::kRead);
+  std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput);
   if (!f) return kConfigNotLoaded;
   std::array<uint8_t, TConfig::kSize> buf;
   if (!ReadRecord(*f, buf.data())) return kConfigNotLoaded;
@@ -140,7 +142,7 @@ ConfigLoad LoadConfigForSetup(std::string_view dir, TConfig& cfg, bool& modified
     return ConfigLoad::kNotFound;
   }
   ConfigLoad result = ConfigLoad::kUnusable;
-  if (std::optional<File> f = File::TryOpen(path, OpenMode::kRead); !f) {
+  if (std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput); !f) {
     modified = true;
   } else if (f->Size() == TConfig::kSize) {
     std::array<uint8_t, TConfig::kSize> buf;

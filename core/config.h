@@ -295,10 +295,13 @@ extern const std::array<ConfigDirCheck, 14> kConfigDirChecks;
 void SetConfigDefaults(TConfig& cfg);
 
 // The configuration directory, ending with a separator. With `search`, the
-// current directory when it holds TW.CFG, else the directory named by the
-// environment variable TW when TW.CFG is there, else the directory of
-// `program_path` (whether or not it holds a TW.CFG). Without `search`, the
-// TW directory, or the current directory when TW is empty.
+// first of these that holds TW.CFG: the current directory, the directory
+// named by the environment variable TW, the directory of `program_path`.
+// When none does, the directory where a new TW.CFG belongs: the TW
+// directory, or the current directory when TW is empty (never the
+// program's own directory, which for an installed program is a system
+// directory). Without `search`, the TW directory, or the current directory
+// when TW is empty.
 std::string LocateConfigDir(bool search, std::string_view program_path);
 
 // The tools' loader: reads directory + TW.CFG into `cfg`, which holds the

@@ -413,7 +413,7 @@ NetmailResult NetmailSender::SendNetmail(const TConfig& config, const TNetmailRe
 }
 
 uint8_t ReadStoredMessage(std::string_view path, MessageContext* context) {
-  std::optional<File> file = File::TryOpen(path, OpenMode::kRead);
+  std::optional<File> file = File::TryOpen(path, OpenMode::kReadInput);
   if (!file) return kMsgStatusCannotOpen;
   if (file->Size() < TMsgHeader::kEncodedLength) return kMsgStatusTooShort;
   file->ReadExact(context->raw.data(), context->raw.size());

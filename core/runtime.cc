@@ -15,8 +15,6 @@ const char* const kClosingLine = "Tidewire " TW_VERSION " - (c) Pinewood Forge. 
 
 namespace {
 
-constexpr const char* kBannerTitle =
-    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
 constexpr const char* kBannerNotice = "Copyright (c) Pinewood Forge. All rights reserved.";
 
 struct ErrorText {
@@ -200,6 +198,16 @@ int RunProgramFrame(const std::function<ProgramEnd()>& body) {
   return code;
 }
 
+namespace {
+
+RunProgramResult Run(std::string_view program, const std::vector<std::string>& arguments,
+                     const RunOptions& options) {
+  tw::RunResult r = tw::RunProgram(program, arguments, options);
+  return RunProgramResult{r.ran, r.error, r.exit_code};
+}
+
+}  // namespace
+
 RunProgramResult RunProgram(bool use_shell, bool /*use_expanded_memory*/,
                             std::string_view /*swap_directory*/, std::string_view program,
                             const std::vector<std::string>& arguments,
@@ -207,8 +215,17 @@ RunProgramResult RunProgram(bool use_shell, bool /*use_expanded_memory*/,
   RunOptions options;
   options.use_shell = use_shell;
   options.work_dir = std::string(work_dir);
-  tw::RunResult r = tw::RunProgram(program, arguments, options);
-  return RunProgramResult{r.ran, r.error, r.exit_code};
+  return Run(program, arguments, options);
+}
+
+RunProgramResult RunInteractiveProgram(bool use_shell, bool /*use_expanded_memory*/,
+                                       std::string_view /*swap_directory*/,
+                                       std::string_view program,
+                                       const std::vector<std::string>& arguments) {
+  RunOptions options;
+  options.use_shell = use_shell;
+  options.interactive = true;
+  return Run(program, arguments, options);
 }
 
 }  // namespace tw

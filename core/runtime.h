@@ -29,6 +29,9 @@ enum ExitCode : int {
 };
 
 inline constexpr const char* kProductName = "Tidewire";
+// The title row of the banner box; twsetup's menus scroll the same text.
+inline constexpr const char* kBannerTitle =
+    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
 // "Tidewire " + kVersion (core/version.h) followed by the maker's words: the programs' closing line.
 extern const char* const kClosingLine;
 
@@ -87,5 +90,11 @@ RunProgramResult RunProgram(bool use_shell, bool use_expanded_memory,
                             std::string_view swap_directory, std::string_view program,
                             const std::vector<std::string>& arguments,
                             std::string_view work_dir = {});
+// The same for a program that shares the terminal with the user (a shell,
+// an editor): while it runs, Ctrl-C and Ctrl-\ reach the child alone and
+// do not end the caller.
+RunProgramResult RunInteractiveProgram(bool use_shell, bool use_expanded_memory,
+                                       std::string_view swap_directory, std::string_view program,
+                                       const std::vector<std::string>& arguments);
 
 }  // namespace tw

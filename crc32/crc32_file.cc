@@ -146,9 +146,13 @@ int RunTwcrc32(const std::vector<std::string>& args) {
     if (args.size() != 1) {
       Out().WriteLn("Syntax: TWCRC32 FileName");
     } else if (!args[0].empty()) {
-      if (std::optional<File> f = File::TryOpen(args[0], OpenMode::kRead)) {
+      // Only an ordinary file: a FIFO would block and a device never end.
+      int error = 0;
+      if (std::optional<File> f = File::TryOpen(args[0], OpenMode::kReadInput, &error)) {
         uint32_t crc = Crc32OfFile(*f);
         Out().WriteLn("The 32 bit CRC for \"" + UpperText(args[0]) + "\" is: " + CrcText(crc));
+      } else if (error == kNotRegularFile) {
+        Out().WriteLn(args[0] + ": " + FileErrorText(error));
       }
     }
     Out().WriteLn(kClosingLine);

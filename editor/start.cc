@@ -24,7 +24,7 @@ int RunEditorProgram(int argc, char** argv) {
   std::string error;
   CursesOptions options;
   options.raw_keys = true;
-  options.program = "TWEDIT";
+  options.program_name = "TWEDIT";
   std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error, options);
   if (!backend) {
     std::fprintf(stderr, "%s\n", error.c_str());

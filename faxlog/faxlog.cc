@@ -82,6 +82,11 @@ std::string DirectoryOfProgram() {
   return cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
 }
 
+std::string WithSeparator(std::string dir) {
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
+  return dir;
+}
+
 // Appends the line to an existing fax control file; false when the file
 // cannot be opened or written.
 bool AppendToControlFile(const std::string& name, const std::string& line, std::ostream& out) {
@@ -232,17 +237,29 @@ FaxResult ParseBitfaxRecord(const uint8_t* record) {
   return r;
 }
 
-void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_view program_dir,
-                  std::ostream& out) {
+std::vector<std::string> ControlFileDirs() {
+  std::vector<std::string> dirs = {DirectoryOfProgram()};
+  if (std::optional<std::string> tw = GetEnv("TW"); tw && !tw->empty()) dirs.push_back(*tw);
+  return dirs;
+}
+
+void RunConverter(Kind kind, const std::vector<std::string>& args,
+                  const std::vector<std::string>& control_dirs, std::ostream& out) {
   const ConverterInfo& info = Info(kind);
   if (args.size() != 1) {
     out << "Syntax error. Correct: " << info.program << ".EXE filename.FCX\n";
     return;
   }
-  std::string dir_of_program(program_dir);
-  if (!dir_of_program.empty() && dir_of_program.back() != '/' && dir_of_program.back() != '\\')
-    dir_of_program.push_back('/');
-  std::optional<std::string> work = FirstLine(dir_of_program + info.control_file, out);
+  std::string control;
+  for (const std::string& dir : control_dirs) {
+    std::string path = WithSeparator(dir) + info.control_file;
+    if (StatPath(path)) {
+      control = path;
+      break;
+    }
+  }
+  if (control.empty()) return;
+  std::optional<std::string> work = FirstLine(control, out);
   if (!work) return;
   // An empty line does not end with one either: "\" is the root of the
   // default drive.
@@ -315,7 +332,7 @@ void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_v
 
 int ConverterMain(Kind kind, const std::vector<std::string>& args, std::ostream& out) {
   try {
-    RunConverter(kind, args, DirectoryOfProgram(), out);
+    RunConverter(kind, args, ControlFileDirs(), out);
   } catch (const DosError& e) {
     out << "Runtime error " << e.code() << " at " << e.Location() << ": " << e.detail() << "\n";
     return e.code();

@@ -19,7 +19,7 @@ enum class Kind { kBgFax, kBitFax };
 
 struct ConverterInfo {
   const char* program;       // "BGFAX2TW"
-  const char* control_file;  // next to the program: its first line is the working directory
+  const char* control_file;  // its first line is the working directory (see ControlFileDirs)
   const char* log_file;      // in the working directory
   bool add_backslash;        // BGFAX2TW completes the directory, BITFX2TW takes it as it is
 };
@@ -89,15 +89,21 @@ FaxResult ParseBitfaxRecord(const uint8_t* record);
 // "Dec 05 95 14:30" -> "12-05-95 14:30:00".
 std::string BitfaxDateTime(std::string_view date_field);
 
-// One run of a converter: args are the command-line words, program_dir the
-// directory of the program file (where the control file lies). Messages go
-// to `out`. Runtime errors (unreadable log, FAXLOG.DAT that cannot be
-// written) are DosErrors.
-void RunConverter(Kind kind, const std::vector<std::string>& args, std::string_view program_dir,
-                  std::ostream& out);
+// Where a converter looks for its control file, in this order: the
+// directory of the program file, then the directory named by the
+// environment variable TW (when set). An installed converter lies in a
+// system directory, where the sysop keeps no control file.
+std::vector<std::string> ControlFileDirs();
 
-// The program: RunConverter with the program's own directory; a runtime
-// error is printed and becomes the exit code, as it does for a DOS program.
+// One run of a converter: args are the command-line words; the control
+// file is taken from the first of `control_dirs` that holds one (nothing
+// happens when none does). Messages go to `out`. Runtime errors
+// (unreadable log, FAXLOG.DAT that cannot be written) are DosErrors.
+void RunConverter(Kind kind, const std::vector<std::string>& args,
+                  const std::vector<std::string>& control_dirs, std::ostream& out);
+
+// The program: RunConverter with ControlFileDirs(); a runtime error is
+// printed and becomes the exit code, as it does for a DOS program.
 // Returns 0 after every normal run.
 int ConverterMain(Kind kind, const std::vector<std::string>& args, std::ostream& out);
 

@@ -407,6 +407,82 @@ EscapeSequence DecodeEscapeSequence(std::string_view after_esc) {
   return EscapeSequence{};
 }
 
+namespace {
+
+DecodedInput KeyOrDropped(std::optional<KeyEvent> key) {
+  DecodedInput d;
+  d.kind = key ? DecodedInput::kKey : DecodedInput::kDropped;
+  if (key) d.key = *key;
+  return d;
+}
+
+DecodedInput LibraryKey(char32_t code) {
+  DecodedInput d;
+  d.kind = DecodedInput::kLibraryKey;
+  d.code = code;
+  return d;
+}
+
+// What an ESC comes to, with what has arrived after it.
+DecodedInput AfterEscape(TermInputSource& in, int sequence_wait_ms) {
+  TermInput next = in.Next(0);
+  if (next.kind == TermInput::kNothing) return KeyOrDropped(CharKey(27));
+  // A key the library knows, typed with Alt: the key.
+  if (next.kind == TermInput::kLibraryKey) return LibraryKey(next.value);
+  if (next.value == 27) {
+    // ESC pressed again: a key of its own, read next.
+    in.PutBack(next.value);
+    return KeyOrDropped(CharKey(27));
+  }
+  std::string seq(1, next.value < 128 ? char(next.value) : '\0');
+  for (;;) {
+    EscapeSequence d = DecodeEscapeSequence(seq);
+    // ESC and a character at once: the character with Alt.
+    if (d.status == EscapeSequence::kNone) return KeyOrDropped(DosKeyForChar(next.value, true));
+    if (d.status != EscapeSequence::kIncomplete) {
+      // What followed a broken-off sequence is read again as input.
+      for (size_t i = seq.size(); i > d.length; --i) in.PutBack(char32_t(uint8_t(seq[i - 1])));
+      if (d.status == EscapeSequence::kKey) return KeyOrDropped(d.key);
+      return KeyOrDropped(std::nullopt);  // a sequence of no key here: dropped, never typed
+    }
+    TermInput c = in.Next(sequence_wait_ms);
+    if (c.kind == TermInput::kNothing) {
+      // Nothing more came: ESC O alone is Alt-O; the start of any other
+      // sequence is dropped.
+      return KeyOrDropped(seq == "O" ? DosKeyForChar(U'O', true) : std::nullopt);
+    }
+    if (c.kind == TermInput::kLibraryKey) return LibraryKey(c.value);  // the sequence broke off
+    if (c.value >= 128) {
+      in.PutBack(c.value);
+      return KeyOrDropped(std::nullopt);
+    }
+    seq.push_back(char(c.value));
+  }
+}
+
+}  // namespace
+
+DecodedInput ReadTermKey(TermInputSource& in, int wait_ms, int sequence_wait_ms) {
+  TermInput first = in.Next(wait_ms);
+  switch (first.kind) {
+    case TermInput::kNothing: return DecodedInput{};
+    case TermInput::kLibraryKey: return LibraryKey(first.value);
+    case TermInput::kChar: break;
+  }
+  if (first.value == 27) return AfterEscape(in, sequence_wait_ms);
+  return KeyOrDropped(DosKeyForChar(first.value, false));
+}
+
+std::vector<MouseEvent> MouseTracker::Feed(const MouseReport& r) {
+  const uint8_t before = buttons_;
+  buttons_ = uint8_t((buttons_ | r.pressed) & ~r.released);
+  if (r.clicked) {
+    // A press now and the release right after.
+    return {MouseEvent{r.x, r.y, uint8_t(before | r.clicked)}, MouseEvent{r.x, r.y, before}};
+  }
+  return {MouseEvent{r.x, r.y, buttons_}};
+}
+
 std::optional<std::vector<InputEvent>> ParseKeyScript(std::string_view script,
                                                       std::string* error) {
   std::vector<InputEvent> out;

@@ -138,6 +138,67 @@ struct EscapeSequence {
 };
 EscapeSequence DecodeEscapeSequence(std::string_view after_esc);
 
+// Terminal input as a terminal library hands it over, one piece at a
+// time: a character, or a key that the library decoded itself (with the
+// terminal's description) and reports by its own code.
+struct TermInput {
+  enum Kind { kNothing, kChar, kLibraryKey } kind = kNothing;
+  char32_t value = 0;  // the character, or the library's code of the key
+};
+
+// Where the key decoder reads from (the terminal library, or a script).
+class TermInputSource {
+ public:
+  virtual ~TermInputSource() = default;
+  // The next piece, waiting at most wait_ms milliseconds (0: only what has
+  // arrived already; negative: without limit); kNothing when none came.
+  virtual TermInput Next(int wait_ms) = 0;
+  // Puts a character back to be read again; the last put back comes first.
+  virtual void PutBack(char32_t c) = 0;
+};
+
+// One key read from a TermInputSource.
+struct DecodedInput {
+  enum Kind {
+    kTimeout,     // nothing arrived within the wait
+    kDropped,     // input that is no key here (an unknown escape sequence)
+    kKey,         // the DOS key `key`
+    kLibraryKey,  // the library's key `code`, for the caller to translate
+  } kind = kTimeout;
+  KeyEvent key;
+  char32_t code = 0;
+};
+
+// Reads the next key, waiting at most wait_ms for its first piece. An ESC
+// is a key of its own unless more has arrived with it: an escape sequence
+// (whose further characters may take up to sequence_wait_ms each), or a
+// character typed with Alt. ESC followed by ESC gives two ESC keys; what
+// follows a sequence that broke off is read again as input.
+DecodedInput ReadTermKey(TermInputSource& in, int wait_ms, int sequence_wait_ms);
+
+// A mouse report as a terminal library gives it: the cell (1-based) and
+// the buttons (kMouseLeft, ...) that went down, came up, or did both at
+// once (a click the library folded into one report). A report without any
+// is a motion: with button-event tracking the terminal reports the
+// pointer moving while a button is held, which is a drag.
+struct MouseReport {
+  int x = 1, y = 1;
+  uint8_t pressed = 0, released = 0, clicked = 0;
+};
+
+// Turns mouse reports into mouse events that carry the buttons held after
+// each: a press, the moves of a drag (the button still held) and the
+// release are events of their own, and a folded click gives two (the
+// press, then the release).
+class MouseTracker {
+ public:
+  std::vector<MouseEvent> Feed(const MouseReport& r);
+  void Reset() { buttons_ = 0; }
+
+ private:
+  uint8_t buttons_ = 0;
+};
+
 // Key scripts: text with key names in braces, for tests and tools.
 // Plain characters stand for themselves (code page 437 bytes, or UTF-8
 // that is converted); "{ESC}", "{ENTER}", "{TAB}", "{BS}", "{STAB}",

@@ -66,6 +66,32 @@ int ScreenImage::FindRow(std::string_view utf8) const {
   return 0;
 }
 
+std::vector<std::string> TooSmallMessage(int columns, int lines, const std::string& question) {
+  std::vector<std::string> text = {
+      "The terminal must be at least " + std::to_string(Screen::kWidth) + " x " +
+          std::to_string(Screen::kHeight) + " (it is " + std::to_string(columns) + " x " +
+          std::to_string(lines) + ").",
+      "Please enlarge the window.",
+  };
+  if (question.empty()) {
+    text.push_back("ESC works meanwhile: it goes back, or leaves, as on the full screen.");
+  } else {
+    text.push_back("");
+    text.push_back(Cp437ToUtf8(question));
+    text.push_back("Meanwhile Y, N, Enter and ESC answer it as on the full screen.");
+  }
+  return text;
+}
+
+bool PassesWhileTooSmall(const InputEvent& ev, bool question_asked) {
+  if (ev.kind != InputEvent::kKey || ev.key.extended()) return false;
+  switch (ev.key.key.ch) {
+    case 27: return true;
+    case 13: case 'Y': case 'y': case 'N': case 'n': return question_asked;
+    default: return false;
+  }
+}
+
 Terminal::Terminal(Screen& screen, TerminalBackend& backend)
     : screen_(screen), backend_(backend), previous_renderer_(screen.renderer()) {
   screen_.SetRenderer(this);
@@ -175,6 +201,7 @@ std::optional<InputEvent> HeadlessBackend::WaitInput(int timeout_ms) {
     throw KeyScriptExhausted();
   }
   frames_.push_back(shown_);
+  questions_.push_back(question_);
   InputEvent ev = script_.front();
   script_.pop_front();
   return ev;

@@ -32,6 +32,10 @@ class TerminalBackend {
   virtual std::optional<InputEvent> WaitInput(int timeout_ms) = 0;
   virtual bool HasMouse() const { return false; }
   virtual void EnableMouse(bool /*on*/) {}
+  // A Y/n question the program waits to have answered (its text in code
+  // page 437), or empty when none: a terminal too small for the screen
+  // shows it and lets its answers through (see TooSmallMessage).
+  virtual void SetQuestion(const std::string& /*text*/) {}
   virtual void Bell() {}
   // Before a child program: the terminal in its normal state.
   virtual void Suspend() {}
@@ -94,6 +98,9 @@ class Terminal : public ScreenRenderer {
   // Waits for a key; mouse events only update the mouse state.
   KeyEvent ReadKey();
 
+  // The question the program waits to have answered; empty when none.
+  void SetQuestion(const std::string& text) { backend_.SetQuestion(text); }
+
   // Mouse: usable when the backend has one and the program switched it on.
   bool MouseReset();
   void SetMouseActive(bool on);
@@ -121,6 +128,14 @@ class Terminal : public ScreenRenderer {
   bool pointer_visible_ = false;
   MouseEvent mouse_;
 };
+
+// While the terminal is smaller than the screen it shows this message
+// instead (UTF-8 lines; `question` in code page 437, empty when none is
+// asked), and only the keys PassesWhileTooSmall lets through reach the
+// program: ESC, so that a window that cannot be enlarged can be left, and
+// the answers of a question (Y, N, Enter, ESC), so that it can be answered.
+std::vector<std::string> TooSmallMessage(int columns, int lines, const std::string& question);
+bool PassesWhileTooSmall(const InputEvent& ev, bool question_asked);
 
 // The terminal of the running program (set by the program's start-up).
 Terminal& CurrentTerminal();
@@ -150,11 +165,14 @@ class HeadlessBackend : public TerminalBackend {
     script_.insert(script_.end(), more.begin(), more.end());
   }
   void Suspend() override { ++suspends_; }
+  void SetQuestion(const std::string& text) override { question_ = text; }
 
   // The screen shown last.
   const ScreenImage& shown() const { return shown_; }
-  // frames()[i]: the screen when event i of the script was read.
+  // frames()[i]: the screen when event i of the script was read;
+  // questions()[i] the question asked then (empty when none).
   const std::vector<ScreenImage>& frames() const { return frames_; }
+  const std::vector<std::string>& questions() const { return questions_; }
   size_t remaining() const { return script_.size(); }
   int bells() const { return bells_; }
   int suspends() const { return suspends_; }
@@ -164,6 +182,8 @@ class HeadlessBackend : public TerminalBackend {
   bool mouse_;
   ScreenImage shown_;
   std::vector<ScreenImage> frames_;
+  std::string question_;
+  std::vector<std::string> questions_;
   int bells_ = 0;
   int suspends_ = 0;
 };

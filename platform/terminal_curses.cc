@@ -10,12 +10,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "platform/cp437.h"
+#include "platform/file.h"
 
 // term.h defines macros named like capabilities; none is used below.
 #undef lines
@@ -39,6 +41,9 @@ volatile sig_atomic_t g_active = 0;
 CursesBackend* g_open_backend = nullptr;
 
 constexpr char kMouseModesOff[] = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
+// Button-event tracking: motion is reported while a button is held. Set
+// after the library's own mode (normal tracking), it takes that one's place.
+constexpr char kMouseDragsOn[] = "\033[?1002h";
 
 // How long the rest of an escape sequence may take to arrive after its
 // first characters (the library has waited ESCDELAY for the first).
@@ -99,12 +104,38 @@ std::map<int, NamedTermKey>& ExtendedKeys() {
   return keys;
 }
 
+// The library's input: get_wch with a wait, unget_wch.
+class CursesInput : public TermInputSource {
+ public:
+  TermInput Next(int wait_ms) override {
+    timeout(wait_ms < 0 ? -1 : wait_ms);
+    wint_t c = 0;
+    switch (get_wch(&c)) {
+      case OK: return TermInput{TermInput::kChar, char32_t(c)};
+      case KEY_CODE_YES: return TermInput{TermInput::kLibraryKey, char32_t(c)};
+      default: return TermInput{};
+    }
+  }
+  void PutBack(char32_t c) override { unget_wch(wchar_t(c)); }
+};
+
 }  // namespace
+
+std::string NeedsTerminalText(const CursesOptions& options) {
+  std::string name = options.program_name;
+  if (name.empty()) {
+    std::string exe = ProgramFilePath();
+    name = exe.substr(exe.rfind('/') + 1);
+  }
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return name + " needs a terminal.";
+}
 
 std::unique_ptr<CursesBackend> CursesBackend::Open(std::string* error,
                                                    const CursesOptions& options) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    if (error) *error = options.program + " needs a terminal.";
+    if (error) *error = NeedsTerminalText(options);
     return nullptr;
   }
   if (g_open_backend != nullptr) {
@@ -237,11 +268,15 @@ bool CursesBackend::SizeOk() const { return LINES >= Screen::kHeight && COLS >= 
 void CursesBackend::ShowTooSmall() {
   attrset(colours_ ? COLOR_PAIR(colours16_ ? 1 + 15 : 1 + 7) : A_NORMAL);
   erase();
-  std::string msg = "The terminal must be at least 80 x 25 (it is " + std::to_string(COLS) + " x " +
-                    std::to_string(LINES) + ").";
-  mvaddnstr(0, 0, msg.c_str(), COLS);
-  mvaddnstr(1, 0, "Please enlarge the window.", COLS);
-  mvaddnstr(2, 0, "ESC works meanwhile: it goes back, or leaves, as on the full screen.", COLS);
+  // Lines longer than the terminal is wide go on in the rows below.
+  int row = 0;
+  for (const std::string& line : TooSmallMessage(COLS, LINES, question_)) {
+    if (row >= LINES) break;
+    mvaddstr(row, 0, line.c_str());
+    int chars = 0;
+    for (char c : line) chars += (uint8_t(c) & 0xC0) != 0x80;
+    row += COLS > 0 ? std::max(1, (chars + COLS - 1) / COLS) : 1;
+  }
   curs_set(0);
   refresh();
   full_redraw_ = true;
@@ -311,7 +346,15 @@ void CursesBackend::EnableMouse(bool on) {
                        BUTTON3_CLICKED | REPORT_MOUSE_POSITION)
                     : 0;
   mousemask(want, nullptr);
+  if (on && options_.mouse_drags) SendNow(kMouseDragsOn);
+  if (!on) SendNow(kMouseModesOff);
   mouse_on_ = on;
+  mouse_.Reset();
+}
+
+void CursesBackend::SetQuestion(const std::string& text) {
+  question_ = text;
+  if (open_ && !suspended_ && !SizeOk()) ShowTooSmall();
 }
 
 void CursesBackend::Bell() {
@@ -346,33 +389,23 @@ std::optional<InputEvent> CursesBackend::DecodeMouse() {
   if (getmouse(&ev) != OK) return std::nullopt;
   int x = ev.x + 1, y = ev.y + 1;
   if (x < 1 || x > Screen::kWidth || y < 1 || y > Screen::kHeight) return std::nullopt;
-  mmask_t b = ev.bstate;
-  uint8_t before = buttons_;
-  if (b & BUTTON1_PRESSED) buttons_ |= kMouseLeft;
-  if (b & BUTTON3_PRESSED) buttons_ |= kMouseRight;
-  if (b & BUTTON2_PRESSED) buttons_ |= kMouseMiddle;
-  if (b & BUTTON1_RELEASED) buttons_ &= uint8_t(~kMouseLeft);
-  if (b & BUTTON3_RELEASED) buttons_ &= uint8_t(~kMouseRight);
-  if (b & BUTTON2_RELEASED) buttons_ &= uint8_t(~kMouseMiddle);
-  uint8_t click = (b & BUTTON1_CLICKED ? kMouseLeft : 0) | (b & BUTTON3_CLICKED ? kMouseRight : 0) |
-                  (b & BUTTON2_CLICKED ? kMouseMiddle : 0);
-  if (click) {
-    // A click that the library folded into one event: a press now and the
-    // release right after.
-    pending_ = InputEvent::OfMouse(MouseEvent{x, y, before});
-    return InputEvent::OfMouse(MouseEvent{x, y, uint8_t(before | click)});
-  }
-  return InputEvent::OfMouse(MouseEvent{x, y, buttons_});
+  const mmask_t b = ev.bstate;
+  auto bits = [b](mmask_t left, mmask_t middle, mmask_t right) {
+    return uint8_t((b & left ? kMouseLeft : 0) | (b & right ? kMouseRight : 0) |
+                   (b & middle ? kMouseMiddle : 0));
+  };
+  MouseReport r;
+  r.x = x;
+  r.y = y;
+  r.pressed = bits(BUTTON1_PRESSED, BUTTON2_PRESSED, BUTTON3_PRESSED);
+  r.released = bits(BUTTON1_RELEASED, BUTTON2_RELEASED, BUTTON3_RELEASED);
+  r.clicked = bits(BUTTON1_CLICKED, BUTTON2_CLICKED, BUTTON3_CLICKED);
+  std::vector<MouseEvent> events = mouse_.Feed(r);
+  if (events.size() > 1) pending_ = InputEvent::OfMouse(events[1]);
+  return InputEvent::OfMouse(events[0]);
 }
 
-std::optional<InputEvent> CursesBackend::Decode(int rc, unsigned code) {
-  if (rc == OK) {
-    if (code == 27) return DecodeEscape();
-    auto k = DosKeyForChar(char32_t(code), false);
-    return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
-  }
-  if (rc != KEY_CODE_YES) return std::nullopt;
-  int c = int(code);
+std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
   auto ext = [](TermKey k, int mods) -> std::optional<InputEvent> {
     auto d = DosKeyFor(k, mods);
     return d ? std::optional<InputEvent>(InputEvent::OfKey(*d)) : std::nullopt;
@@ -418,47 +451,6 @@ std::optional<InputEvent> CursesBackend::Decode(int rc, unsigned code) {
   return std::nullopt;
 }
 
-std::optional<InputEvent> CursesBackend::DecodeEscape() {
-  wint_t next;
-  timeout(0);
-  int r2 = get_wch(&next);
-  if (r2 == KEY_CODE_YES) return Decode(KEY_CODE_YES, next);  // a key the library knows
-  if (r2 != OK || next == 27) return InputEvent::OfKey(CharKey(27));
-  std::string seq(1, next < 128 ? char(next) : '\0');
-  for (;;) {
-    EscapeSequence d = DecodeEscapeSequence(seq);
-    if (d.status == EscapeSequence::kNone) {
-      // ESC and a character at once: the character with Alt.
-      auto k = DosKeyForChar(char32_t(next), true);
-      return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
-    }
-    if (d.status != EscapeSequence::kIncomplete) {
-      // What followed a broken-off sequence is read again as input.
-      for (size_t i = seq.size(); i > d.length; --i) unget_wch(wchar_t(uint8_t(seq[i - 1])));
-      if (d.status == EscapeSequence::kKey) return InputEvent::OfKey(d.key);
-      return std::nullopt;  // a sequence of no key here: dropped, never typed
-    }
-    timeout(kSequenceWaitMs);
-    wint_t c = 0;
-    int r = get_wch(&c);
-    if (r == ERR) {
-      // Nothing more came: ESC O alone is Alt-O; the start of any other
-      // sequence is dropped.
-      if (seq == "O") {
-        auto k = DosKeyForChar(U'O', true);
-        return k ? std::optional<InputEvent>(InputEvent::OfKey(*k)) : std::nullopt;
-      }
-      return std::nullopt;
-    }
-    if (r == KEY_CODE_YES) return Decode(KEY_CODE_YES, c);  // the sequence broke off
-    if (c >= 128) {
-      unget_wch(wchar_t(c));
-      return std::nullopt;
-    }
-    seq.push_back(char(c));
-  }
-}
-
 std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
   if (!open_ || suspended_) return std::nullopt;
   if (pending_) {
@@ -468,21 +460,24 @@ std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
   }
   // Keys that decode to nothing (a resize, an unknown sequence) do not end
   // the wait early unless the time is up.
+  CursesInput input;
   for (int rounds = 0; rounds < 64; ++rounds) {
-    timeout(timeout_ms < 0 ? -1 : timeout_ms);
-    wint_t code = 0;
-    int rc = get_wch(&code);
-    if (rc == ERR) return std::nullopt;
-    bool resized = rc == KEY_CODE_YES && code == KEY_RESIZE;
-    std::optional<InputEvent> ev = Decode(rc, unsigned(code));
-    if (resized) {
-      if (!SizeOk()) ShowTooSmall();
-      return std::nullopt;  // the caller presents the screen again
+    DecodedInput d = ReadTermKey(input, timeout_ms, kSequenceWaitMs);
+    if (d.kind == DecodedInput::kTimeout) return std::nullopt;
+    std::optional<InputEvent> ev;
+    if (d.kind == DecodedInput::kKey) ev = InputEvent::OfKey(d.key);
+    if (d.kind == DecodedInput::kLibraryKey) {
+      ev = DecodeLibraryKey(int(d.code));
+      if (d.code == KEY_RESIZE) {
+        if (!SizeOk()) ShowTooSmall();
+        return std::nullopt;  // the caller presents the screen again
+      }
     }
     if (!SizeOk()) {
-      // While the message is shown, keys are dropped except ESC, so that a
-      // window that cannot be enlarged can still be left.
-      if (ev && ev->kind == InputEvent::kKey && ev->key == CharKey(27)) return ev;
+      // While the message is shown, keys are dropped except ESC and the
+      // answers of a question, so that a window that cannot be enlarged
+      // can still be left and a question answered.
+      if (ev && PassesWhileTooSmall(*ev, !question_.empty())) return ev;
       continue;
     }
     if (ev) return ev;

@@ -1,9 +1,9 @@
-// The real terminal under the setup program, on ncursesw: the 80 x 25
+// The real terminal under the full-screen programs, on ncursesw: the 80 x 25
 // screen in the terminal's alternate screen with its 16 colours, blink and
 // cursor shapes, code page 437 shown as Unicode, keys decoded with the
 // terminal's description into the DOS key model, and the terminal's mouse
-// reporting. The terminal is restored on Close, at exit, and on SIGINT,
-// SIGTERM, SIGHUP and the fatal signals.
+// reporting (drags included, when asked for). The terminal is restored on
+// Close, at exit, and on SIGINT, SIGTERM, SIGHUP and the fatal signals.
 #pragma once
 
 #include <memory>
@@ -18,21 +18,32 @@ struct CursesOptions {
   // ending, stopping or pausing the program (the terminal's raw mode): for
   // a program in which a stray key must not lose the user's work.
   bool raw_keys = false;
-  // The program named when there is no terminal.
-  std::string program = "TWSETUP";
+  // The program named in messages ("TWEDIT needs a terminal."); empty: the
+  // name of the running program's file, in upper case.
+  std::string program_name;
+  // Mouse drags: the terminal reports the pointer moving while a button is
+  // held (button-event tracking), which the windowing layer needs to move
+  // and size windows. Off, only presses and releases arrive (twsetup's
+  // menus read the buttons as DOS programs poll them).
+  bool mouse_drags = true;
 };
+
+// "NAME needs a terminal.", with the program's name as CursesOptions gives it.
+std::string NeedsTerminalText(const CursesOptions& options);
 
 class CursesBackend : public TerminalBackend {
  public:
   // Enters full-screen mode on the terminal of standard input and output;
   // nothing (with the reason in *error) when there is no usable terminal.
-  static std::unique_ptr<CursesBackend> Open(std::string* error, const CursesOptions& options = {});
+  static std::unique_ptr<CursesBackend> Open(std::string* error,
+                                             const CursesOptions& options = {});
   ~CursesBackend() override;
 
   void Present(const Screen& s) override;
   std::optional<InputEvent> WaitInput(int timeout_ms) override;
   bool HasMouse() const override { return has_mouse_; }
   void EnableMouse(bool on) override;
+  void SetQuestion(const std::string& text) override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
@@ -41,10 +52,8 @@ class CursesBackend : public TerminalBackend {
  private:
   explicit CursesBackend(const CursesOptions& options) : options_(options) {}
   bool Init(std::string* error);
-  std::optional<InputEvent> Decode(int rc, unsigned code);
-  // What follows an ESC: a key the description lists (with Alt), an
-  // escape sequence decoded by DecodeEscapeSequence, or a character with Alt.
-  std::optional<InputEvent> DecodeEscape();
+  // A key the library decoded, by its code.
+  std::optional<InputEvent> DecodeLibraryKey(int code);
   std::optional<InputEvent> DecodeMouse();
   bool SizeOk() const;
   void ShowTooSmall();
@@ -61,7 +70,8 @@ class CursesBackend : public TerminalBackend {
   bool colours_ = false;
   int cursor_style_ = -1;  // last shape sent
   std::unique_ptr<Screen> last_;  // what the terminal shows
-  uint8_t buttons_ = 0;
+  std::string question_;          // the Y/n question asked meanwhile
+  MouseTracker mouse_;
   std::optional<InputEvent> pending_;  // the release half of a click
 };
 

@@ -477,7 +477,7 @@ struct ListFacts {
 bool ReadList(const std::string& name, uint8_t list, NodeLineState& state,
               NodeCollection& nodes, RecordWriter& users, Progress& progress,
               ListFacts* facts) {
-  std::optional<File> file = File::TryOpen(name, OpenMode::kRead);
+  std::optional<File> file = File::TryOpen(name, OpenMode::kReadInput);
   if (!file) return false;
   uint64_t size = file->Size();
   if (size > uint64_t(INT32_MAX)) return false;

@@ -174,7 +174,7 @@ TicMaintIo DefaultTicMaintIo() {
   io.read_text = [](const std::string& path) {
     TicTextRead r;
     int error = 0;
-    std::optional<File> f = File::TryOpen(path, OpenMode::kRead, &error);
+    std::optional<File> f = File::TryOpen(path, OpenMode::kReadInput, &error);
     if (!f) {
       r.outcome = (error == 2 || error == 3) ? TicTextRead::kGone : TicTextRead::kUnreadable;
       return r;

@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/version.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "setup/ui/desk.h"
 #include "setup/ui/index_requests.h"
@@ -65,20 +66,19 @@ class FullScreen {
   std::unique_ptr<Terminal> term_;
 };
 
-enum class SaveAnswer { kLeave, kCancel };
+enum class SaveAnswer { kLeave, kCancel, kNotSaved };
 
 SaveAnswer SaveDialogue(SetupState& st) {
   ScreenGuard guard;
-  MessageBox(true, 28, 10, kWhite, kBlue, kYellow, kBlue, kBlack, false,
-             "Do you want to save? Y/n");
+  constexpr std::string_view kQuestion = "Do you want to save? Y/n";
+  MessageBox(true, 28, 10, kWhite, kBlue, kYellow, kBlue, kBlack, false, kQuestion);
   for (;;) {
-    KeyEvent k = WaitKey();
+    KeyEvent k = WaitAnswer(kQuestion);
     if (k.extended()) continue;
     char c = UpperChar(char(k.key.ch));
-    if (c == 13 || c == 'Y') {
-      SaveConfig(st.config_dir, st.cfg, st.status);
-      return SaveAnswer::kLeave;
-    }
+    if (c == 13 || c == 'Y')
+      return SaveConfig(st.config_dir, st.cfg, st.status) ? SaveAnswer::kLeave
+                                                           : SaveAnswer::kNotSaved;
     if (c == 'N') return SaveAnswer::kLeave;
     if (c == 27) return SaveAnswer::kCancel;
   }
@@ -101,12 +101,14 @@ void ColourScreen(SetupState& st, MenuWindow& top, int x, int y) {
   WritePalette(st.config_dir, st.palette);
 }
 
-void MainLoop(SetupState& st) {
+// Returns false when the user asked to save and TW.CFG could not be written.
+bool MainLoop(SetupState& st) {
   LabelTable t = TopMenuTable();
   std::unique_ptr<MenuWindow> top =
       OpenMenu(st.banner, ScreenMenuOptions(), kTopX, kTopY, st.palette, t.labels, t.helps);
   st.top_x = kTopX;
   st.top_y = kTopY;
+  bool saved = true;
   for (;;) {
     MenuChoice c = ReadMenuChoice(*top);
     CheckConfigDirs(st.cfg, st.status);
@@ -141,11 +143,14 @@ void MainLoop(SetupState& st) {
     }
     if (opened) SetMenuRedraw(*top);
     if (esc || key == 'X') {
-      if (st.modified && SaveDialogue(st) == SaveAnswer::kCancel) continue;
+      SaveAnswer answer = st.modified ? SaveDialogue(st) : SaveAnswer::kLeave;
+      if (answer == SaveAnswer::kCancel) continue;
+      saved = answer != SaveAnswer::kNotSaved;
       break;
     }
   }
   CloseMenu(top);
+  return saved;
 }
 
 // A TW.CFG that the defaults must not replace (an old one that could not
@@ -167,7 +172,7 @@ std::string ConfigAtRisk(const SetupState& st, ConfigLoad load, const std::strin
   return {};
 }
 
-ProgramEnd EndSequence(SetupState& st, FullScreen& fs) {
+ProgramEnd EndSequence(SetupState& st, FullScreen& fs, bool saved = true) {
   fs.Leave();
   Screen& s = Out();
   s.Window(1, 1, Screen::kWidth, Screen::kHeight);
@@ -175,6 +180,10 @@ ProgramEnd EndSequence(SetupState& st, FullScreen& fs) {
   s.TextBackground(kBlack);
   s.GotoXY(1, Screen::kHeight);
   s.WriteLn();
+  if (!saved) {
+    ShowStatus(true, 6, "TW.CFG not saved: cannot write " + HostPath(st.config_dir + kConfigFileName),
+               0, 0, "", true);
+  }
   st.status = 0;
   if (FileExists(st.config_dir + kConfigFileName)) {
     CheckConfigDirs(st.cfg, st.status);
@@ -208,7 +217,7 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
   SetConfigDefaults(st.cfg);
   st.status = 255;
   st.modified = false;
-  st.banner = kSetupBanner;
+  st.banner = kBannerTitle;
 
   // An old TW.CFG is upgraded while it is loaded (its lines on the screen).
   std::string last_note;
@@ -275,8 +284,8 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
 
   // 12. The main loop, then the end. F1 finds the manual beside TW.CFG.
   SetMenuProgramDir(st.config_dir);
-  MainLoop(st);
-  return EndSequence(st, fs);
+  bool saved = MainLoop(st);
+  return EndSequence(st, fs, saved);
 }
 
 int RunSetupProgram(int argc, char** argv) {
@@ -284,7 +293,11 @@ int RunSetupProgram(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return RunProgramFrame([&]() -> ProgramEnd {
     std::string error;
-    std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error);
+    // The menus read the mouse buttons as a DOS program polls them: a drag
+    // would count as clicks.
+    CursesOptions options;
+    options.mouse_drags = false;
+    std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error, options);
     if (!backend) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return ProgramEnd{1, false};
@@ -325,6 +338,7 @@ SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
   s.SetRenderer(previous);
   result.screen = backend.shown();
   result.frames = backend.frames();
+  result.questions = backend.questions();
   return result;
 }
 
@@ -348,7 +362,7 @@ void ShellToDos(SetupState& state) {
       std::printf("%s\n", kText);
       std::fflush(stdout);
     }
-    RunProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {});
+    RunInteractiveProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {});
   });
   CursorOff();
 }

@@ -38,6 +38,7 @@ struct SetupSessionResult {
   std::string error;             // a runtime error that ended the session
   ScreenImage screen;            // the screen shown last
   std::vector<ScreenImage> frames;  // frames[i]: the screen when key i was read
+  std::vector<std::string> questions;  // questions[i]: the Y/n question asked then, or ""
   std::string console;           // what was printed after leaving full-screen mode
 };
 SetupSessionResult RunSetupSession(const SetupSessionOptions& options);
@@ -48,9 +49,5 @@ void RunEditorOn(SetupState& state, const std::string& path);
 
 // Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh).
 void ShellToDos(SetupState& state);
-
-// The marquee text of the menus.
-inline constexpr const char* kSetupBanner =
-    "  Tidewire " TW_VERSION " - A complete Internet, Fidonet, Fax and TIC Gateway Package  ";
 
 }  // namespace tw

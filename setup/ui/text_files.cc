@@ -71,11 +71,11 @@ void RunEditor(SetupState& state, std::string_view path) {
     CurrentTerminal().RunOutside([&] {
       if (editor->from_environment) {
         // As other programs run $VISUAL: by the shell, the file as "$1".
-        result = RunProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, "/bin/sh",
-                            {"-c", editor->program + " \"$1\"", "sh", host});
+        result = RunInteractiveProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, "/bin/sh",
+                                       {"-c", editor->program + " \"$1\"", "sh", host});
       } else {
-        result = RunProgram(state.cfg.UseCommandCom, state.cfg.SwapEms, state.cfg.SwapPath,
-                            editor->program, {host});
+        result = RunInteractiveProgram(state.cfg.UseCommandCom, state.cfg.SwapEms,
+                                       state.cfg.SwapPath, editor->program, {host});
       }
     });
     CursorOff();

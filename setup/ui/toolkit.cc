@@ -61,6 +61,15 @@ void CursorSize(int n) { Out().SetCursorShape(6 - n, 7); }
 std::optional<KeyEvent> PollKey() { return CurrentTerminal().PollKey(); }
 KeyEvent WaitKey() { return CurrentTerminal().ReadKey(); }
 
+KeyEvent WaitAnswer(std::string_view question) {
+  struct Asked {
+    Terminal& term;
+    ~Asked() { term.SetQuestion(""); }
+  } asked{CurrentTerminal()};
+  asked.term.SetQuestion(std::string(question));
+  return asked.term.ReadKey();
+}
+
 void PutText(int x, int y, std::string_view text, uint8_t attr) {
   Screen& s = Out();
   for (size_t i = 0; i < text.size(); ++i) s.Put(x + int(i), y, Cell{uint8_t(text[i]), attr});
@@ -510,10 +519,10 @@ bool AskCreateDirectory(int x, int y, std::string_view directory) {
   if (DirectoryExists(directory)) return true;
   {
     ScreenGuard guard;
-    MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, true,
-               "Directory does not exist. Create? Y/n");
+    constexpr std::string_view kQuestion = "Directory does not exist. Create? Y/n";
+    MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, true, kQuestion);
     for (;;) {
-      KeyEvent k = WaitKey();
+      KeyEvent k = WaitAnswer(kQuestion);
       uint8_t c = k.key.ch;
       if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
       if (c == 13 || c == 'Y') {

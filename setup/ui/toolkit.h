@@ -32,6 +32,10 @@ void CursorSize(int n);
 std::optional<KeyEvent> PollKey();
 // Waits for a key.
 KeyEvent WaitKey();
+// Waits for the answer to the Y/n question on the screen (its text given):
+// a terminal too small for the screen shows the question meanwhile and
+// lets its answers through.
+KeyEvent WaitAnswer(std::string_view question);
 
 // Writes `text` padded with blanks and cut to x2 - x1 characters at
 // (x1, y1), filling columns x1 to x2 - 1. With clear_right the columns

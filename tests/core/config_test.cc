@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -361,31 +363,53 @@ class ConfigFilesTest : public ::testing::Test {
 };
 
 TEST_F(ConfigFilesTest, LocateConfigDirSearchOrder) {
-  std::string other = Sub("other");
-  std::string prog = Sub("Prog") + "/twsetup";
-  // Nothing anywhere: the program's own directory, its case kept.
-  EXPECT_EQ(LocateConfigDir(true, prog), work_.path() + "Prog/");
+  const std::string here = work_.path(), other = Sub("other"), own = Sub("Prog");
+  const std::string prog = own + "/twsetup";
+  const std::string cfg = Encoded(defaults_);
+  // Where TW.CFG lies: the current directory, TW's directory, beside the
+  // program.
+  enum : int { kHere = 1, kTw = 2, kOwn = 4 };
+  struct Case {
+    int files;
+    const char* tw;  // the value of TW after `other` ("-" unset)
+    std::string want;
+  } cases[] = {
+      // The search order.
+      {kHere | kTw | kOwn, "", here},
+      {kTw | kOwn, "", other + "\\"},
+      {kTw, "\\", other + "\\"},
+      {kTw, "/", other + "/"},
+      {kOwn, "-", own + "/"},  // the program's directory, its case kept
+      {kOwn, "", own + "/"},   // TW names a directory without the file
+      // No TW.CFG anywhere: a new one goes into TW's directory, else the
+      // current one, never beside the program.
+      {0, "-", here},
+      {0, "", other + "\\"},
+      {0, "/", other + "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.files) + " TW=" + c.tw);
+    for (const auto& [bit, path] : {std::pair{kHere, here}, {kTw, other + "/"}, {kOwn, own + "/"}}) {
+      if (c.files & bit)
+        WriteBytes(path + "TW.CFG", cfg);
+      else
+        RemoveFile(path + "TW.CFG");
+    }
+    tw_.Set(std::string_view(c.tw) == "-" ? nullptr : (other + c.tw).c_str());
+    EXPECT_EQ(LocateConfigDir(true, prog), c.want);
+  }
   // A DOS program name: its directory in upper case.
+  EnvGuard drive("TW_DRIVE_C");
+  drive.Set(here.c_str());
+  WriteBytes(Sub("tw") + "/TW.CFG", cfg);
+  RemoveFile(other + "/TW.CFG");
+  tw_.Set(nullptr);
   EXPECT_EQ(LocateConfigDir(true, "c:\\tw\\twsetup.exe"), "C:\\TW\\");
-  // TW without a trailing backslash, the file there.
-  WriteBytes(other + "/TW.CFG", Encoded(defaults_));
-  tw_.Set(other.c_str());
-  EXPECT_EQ(LocateConfigDir(true, prog), other + "\\");
-  tw_.Set((other + "\\").c_str());
-  EXPECT_EQ(LocateConfigDir(true, prog), other + "\\");
-  tw_.Set((other + "/").c_str());
-  EXPECT_EQ(LocateConfigDir(true, prog), other + "/");
-  // TW names a directory without the file: the program's directory.
-  tw_.Set(work_.path().c_str());
-  EXPECT_EQ(LocateConfigDir(true, prog), work_.path() + "Prog/");
-  // A TW.CFG in the current directory wins over the TW directory.
-  tw_.Set(other.c_str());
-  WriteBytes("TW.CFG", Encoded(defaults_));
-  EXPECT_EQ(LocateConfigDir(true, prog), work_.path());
   // Without the search: the TW directory, else the current one.
+  tw_.Set(other.c_str());
   EXPECT_EQ(LocateConfigDir(false, prog), other + "\\");
   tw_.Set(nullptr);
-  EXPECT_EQ(LocateConfigDir(false, prog), work_.path());
+  EXPECT_EQ(LocateConfigDir(false, prog), here);
 }
 
 TEST_F(ConfigFilesTest, LoadConfigTakesOnlyARecordOfTheRightSize) {
@@ -410,6 +434,34 @@ TEST_F(ConfigFilesTest, LoadConfigTakesOnlyARecordOfTheRightSize) {
   EXPECT_EQ(LoadConfig(work_.path(), cfg), 0);
   EXPECT_EQ(cfg.SysopName, "Stored Sysop");
   EXPECT_EQ(cfg.Version, "0.23");
+}
+
+// A TW.CFG that is a FIFO, a device or a directory is not read: neither
+// loader blocks or reads without end, and twsetup starts from the defaults.
+TEST_F(ConfigFilesTest, ATwCfgThatIsNoOrdinaryFileIsNotRead) {
+  struct Kind {
+    const char* name;
+    int (*make)();
+  } kinds[] = {
+      {"fifo", [] { return ::mkfifo("TW.CFG", 0600); }},
+      {"device", [] { return ::symlink("/dev/zero", "TW.CFG"); }},
+      {"directory", [] { return MakeDirectory("TW.CFG"); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    RemoveFile("TW.CFG");
+    RemoveDirectory("TW.CFG");
+    ASSERT_EQ(kind.make(), 0);
+    TConfig a = defaults_, b = defaults_;
+    EXPECT_EQ(LoadConfig("", a), kConfigNotLoaded);
+    EXPECT_EQ(Encoded(a), Encoded(defaults_));
+    bool modified = false;
+    ConfigStatus status = 255;
+    EXPECT_NE(LoadConfigForSetup("", b, modified, status), ConfigLoad::kLoaded);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(status, 255);
+  }
+  RemoveDirectory("TW.CFG");
 }
 
 TEST_F(ConfigFilesTest, ReadOnlyConfigLoads) {

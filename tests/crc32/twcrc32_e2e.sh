@@ -16,7 +16,8 @@ fail() {
 export TW_CONSOLE=plain
 
 # The text after the banner: an empty line, the result, the closing line.
-result() { "$prog" "$@" | sed -n '3,$p' | sed '$d'; }
+# A run that does not end within ten seconds shows as no output at all.
+result() { timeout 10 "$prog" "$@" | sed -n '3,$p' | sed '$d'; }
 
 expect_line() {  # expect_line WANTED ARGS...
   local want=$1
@@ -38,8 +39,14 @@ expect_line '
 Syntax: TWCRC32 FileName' check.txt check.txt
 expect_line '' no-such-file
 expect_line '' ''
+# Only ordinary files are read: a FIFO would block, /dev/zero never end.
 mkdir adir
-expect_line '' adir
+mkfifo apipe
+ln -s /dev/zero azero
+for special in adir apipe azero /dev/zero; do
+  expect_line "
+$special: not a regular file" "$special"
+done
 "$prog" check.txt | tail -1 | grep -q "^Tidewire $version " || fail "no closing line"
 "$prog" a b >/dev/null; rc=$?
 [ "$rc" -eq 0 ] || fail "syntax: exit $rc"

@@ -1,11 +1,15 @@
 #!/bin/bash
 # The real twsetup on the terminal descriptions people use inside tmux and
 # screen: mouse reporting switched off again after a kill, ESC leaving a
-# terminal that is too small, the insert cursor reaching the terminal while
-# typing, and escape sequences the description does not know decoded or
-# dropped, never typed.
+# terminal that is too small and a question answered there, the insert
+# cursor reaching the terminal while typing, escape sequences the
+# description does not know decoded or dropped, never typed, and ESC typed
+# twice in a row read as two keys. Then the terminal backend alone (the
+# probe program): mouse drags reported and decoded.
+# Arguments: the twsetup program and the terminal_probe program.
 set -u
 BIN="$(realpath -m "${1:-${TW_BIN_DIR:-}/twsetup}")"
+PROBE="$(realpath -m "${2:-}")"
 if ! command -v tmux >/dev/null; then
   echo "tmux is not installed"
   exit 1
@@ -73,6 +77,9 @@ for term in screen-256color tmux-256color xterm-256color; do
   start "$name" "$WORK/$name" "$term" 90 30 /N
   wait_for "$name" "Tidewire Information" || continue
   [ "$(tm display -p -t "$name" '#{mouse_any_flag}')" = 1 ] || fail "$term: mouse reporting was not on"
+  # The menus take presses and releases only: no drag reports.
+  [ "$(tm display -p -t "$name" '#{mouse_button_flag}#{mouse_all_flag}')" = 00 ] ||
+    fail "$term: twsetup asked for motion reports"
   kill -TERM "$(program_pid "$name")"
   [ "$(wait_exit "$name")" != none ] || fail "$term: twsetup did not end after SIGTERM"
   flags=$(tm display -p -t "$name" '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}#{mouse_all_flag}#{mouse_sgr_flag}')
@@ -125,6 +132,78 @@ if wait_for login "A - Sysop"; then
   tm send-keys -t login Escape
   rc=$(wait_exit login)
   [ "$rc" = 0 ] || fail "login session: exit $rc"
+fi
+
+# 4. A window of 80 x 24 and a new configuration: ESC brings the save
+#    question, which the size message shows with the keys that answer it.
+for answer in n y Enter; do
+  name="question_$answer"
+  mkdir -p "$WORK/$name"
+  start "$name" "$WORK/$name" xterm-256color 80 24 /N
+  wait_for "$name" "Please enlarge the window" || continue
+  tm send-keys -t "$name" Escape
+  if wait_for "$name" "Do you want to save? Y/n"; then
+    screen "$name" | grep -qF "Meanwhile Y, N, Enter and ESC answer it" ||
+      fail "$answer: the size message does not say which keys answer"
+    tm send-keys -t "$name" "$answer"
+    rc=$(wait_exit "$name")
+    [ "$rc" = 0 ] || fail "$answer at the save question in 80 x 24: exit $rc"
+    if [ "$answer" = n ]; then
+      [ ! -e "$WORK/$name/TW.CFG" ] || fail "N saved TW.CFG"
+    else
+      [ -e "$WORK/$name/TW.CFG" ] || fail "$answer did not save TW.CFG"
+    fi
+  fi
+done
+
+# 5. ESC twice in a row (one write): the save question opens and the
+#    second ESC cancels it, back in the top menu.
+mkdir -p "$WORK/twice"
+start twice "$WORK/twice" xterm-256color 90 30 /N
+if wait_for twice "Tidewire Information"; then
+  tm send-keys -t twice -H 1b 1b
+  sleep 0.5
+  screen twice | grep -qF "Do you want to save? Y/n" && fail "ESC ESC was read as one ESC"
+  tm send-keys -t twice x
+  wait_for twice "Do you want to save? Y/n"
+  tm send-keys -t twice n
+  rc=$(wait_exit twice)
+  [ "$rc" = 0 ] || fail "ESC ESC session: exit $rc"
+fi
+
+# 6. The backend alone, with drags (as the windowing layer asks): the
+#    terminal is put into button-event tracking, and a press, a motion with
+#    the button held and the release arrive as events (SGR reports under
+#    xterm-256color, the classic ones under tmux-256color).
+if [ -x "$PROBE" ]; then
+  for term in xterm-256color tmux-256color; do
+    name="probe_${term%%-*}"
+    tm new-session -d -s "$name" -x 90 -y 30 \
+      "TERM=$term '$PROBE' '$WORK/$name.log'; echo \$? >'$WORK/$name.x' && mv '$WORK/$name.x' '$WORK/$name.exit'; sleep 60"
+    wait_for "$name" "probe ready" || continue
+    [ "$(tm display -p -t "$name" '#{mouse_button_flag}')" = 1 ] ||
+      fail "$term: the backend did not ask for drag reports"
+    if [ "$term" = xterm-256color ]; then
+      tm send-keys -t "$name" -H 1b 5b 3c 30 3b 31 30 3b 35 4d  # ESC [ < 0;10;5 M
+      tm send-keys -t "$name" -H 1b 5b 3c 33 32 3b 31 32 3b 36 4d  # ESC [ < 32;12;6 M
+      tm send-keys -t "$name" -H 1b 5b 3c 30 3b 31 32 3b 36 6d  # ESC [ < 0;12;6 m
+    else
+      tm send-keys -t "$name" -H 1b 5b 4d 20 2a 25  # ESC [ M, button 1 at 10,5
+      tm send-keys -t "$name" -H 1b 5b 4d 40 2c 26  # motion with button 1 at 12,6
+      tm send-keys -t "$name" -H 1b 5b 4d 23 2c 26  # release at 12,6
+    fi
+    tm send-keys -t "$name" -H 1b 1b
+    sleep 0.3
+    tm send-keys -t "$name" q
+    rc=$(wait_exit "$name")
+    [ "$rc" = 0 ] || fail "$term: probe exit $rc"
+    want=$(printf 'mouse 10 5 1\nmouse 12 6 1\nmouse 12 6 0\nkey ESC\nkey ESC\nkey q')
+    [ "$(cat "$WORK/$name.log")" = "$want" ] || fail "$term: events: $(cat "$WORK/$name.log")"
+    flags=$(tm display -p -t "$name" '#{mouse_any_flag}#{mouse_button_flag}')
+    [ "$flags" = 00 ] || fail "$term: mouse reporting left on after the probe ($flags)"
+  done
+else
+  fail "no terminal probe: $PROBE"
 fi
 
 if [ "$failures" -eq 0 ]; then

@@ -61,6 +61,16 @@ prog/bitfx2tw bit.fcx; rc=$?
 want=$(printf '12-05-95 14:30:00 Second               FAX00002.FAX 2    14400 OK      \r\n')
 [ "$(cat bit.fcx)" = "$want" ] || fail "bitfx2tw result: $(cat -A bit.fcx)"
 
+# An installed converter (here: one in a directory without a control
+# file) takes the control file of the directory named by TW.
+mkdir installed twdir
+cp "$bg" installed/bgfax2tw
+printf '%s\r\n' "$work/fax" >twdir/BGFAX2TW.CTL
+rm -f fax/FAXLOG.DAT
+: >tw.fcx
+TW="$work/twdir" installed/bgfax2tw tw.fcx
+grep -q 'FAX00001.FAX' tw.fcx || fail "control file in \$TW not used: $(cat -A tw.fcx)"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1

@@ -182,7 +182,7 @@ class ConverterTest : public ::testing::Test {
   std::string Run(Kind kind, std::vector<std::string> args = {}) {
     if (args.empty()) args = {fcx()};
     std::ostringstream out;
-    RunConverter(kind, args, prog_dir(), out);
+    RunConverter(kind, args, {prog_dir()}, out);
     return out.str();
   }
   std::string StoredStamp() {
@@ -292,10 +292,48 @@ TEST_F(ConverterTest, LogsAndControlFilesMustBeOrdinaryFiles) {
   }
 }
 
+// The control file beside the program wins; without one there, the one
+// in TW's directory is used (an installed converter lies in /usr/bin).
+TEST_F(ConverterTest, ControlFileBesideTheProgramThenInTheTwDirectory) {
+  const std::string tw = root_.path() + "tw/", other = root_.path() + "other/";
+  ASSERT_EQ(MakeDirectory(tw), 0);
+  ASSERT_EQ(MakeDirectory(other), 0);
+  Put(work_dir() + "BGFAX.LOG", "12-05 14:30 14400 a b FAX00001.FAX 555-1234 ENH FINISHED\r\n");
+  Put(other + "BGFAX.LOG", "12-05 14:30 14400 a b FAX00002.FAX 555-1234 ENH FINISHED\r\n");
+  const std::string control = Info(Kind::kBgFax).control_file;
+  struct Case {
+    bool beside_program, in_tw;
+    const char* appended;  // the fax file of the line appended, or ""
+  } cases[] = {
+      {true, true, "FAX00001.FAX"},
+      {true, false, "FAX00001.FAX"},
+      {false, true, "FAX00002.FAX"},
+      {false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.beside_program) + std::to_string(c.in_tw));
+    RemoveFile(prog_dir() + control);
+    RemoveFile(tw + control);
+    RemoveFile(work_dir() + kStateFile);
+    RemoveFile(other + kStateFile);
+    Put(fcx(), "");
+    if (c.beside_program) Put(prog_dir() + control, work_dir() + "\r\n");
+    if (c.in_tw) Put(tw + control, other + "\r\n");
+    std::ostringstream out;
+    RunConverter(Kind::kBgFax, {fcx()}, {prog_dir(), tw.substr(0, tw.size() - 1)}, out);
+    EXPECT_EQ(out.str(), "");
+    std::string appended = Get(fcx());
+    if (*c.appended)
+      EXPECT_NE(appended.find(c.appended), std::string::npos) << appended;
+    else
+      EXPECT_EQ(appended, "");
+  }
+}
+
 TEST_F(ConverterTest, SyntaxError) {
   EXPECT_EQ(Run(Kind::kBgFax, {"A.FCX", "B"}), "Syntax error. Correct: BGFAX2TW.EXE filename.FCX\n");
   std::ostringstream out;
-  RunConverter(Kind::kBitFax, {}, prog_dir(), out);
+  RunConverter(Kind::kBitFax, {}, {prog_dir()}, out);
   EXPECT_EQ(out.str(), "Syntax error. Correct: BITFX2TW.EXE filename.FCX\n");
 }
 

@@ -1,9 +1,12 @@
-// Escape sequences the terminal's description does not list.
+// Escape sequences the terminal's description does not list, the key
+// decoder over terminal input, and the mouse tracker.
 #include "platform/keys.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -78,6 +81,119 @@ TEST(EscapeSequences, IncompleteAndNotASequence) {
   // ESC and a plain character: Alt and that character.
   for (const char* s : {"x", "1", "\x7f"})
     EXPECT_EQ(DecodeEscapeSequence(s).status, EscapeSequence::kNone) << s;
+}
+
+// Terminal input from a script: characters, kPause where nothing arrives
+// within a wait, kLibrary followed by a code for a key the library decoded.
+constexpr char kPause = '\x01', kLibrary = '\x02';
+
+class ScriptInput : public TermInputSource {
+ public:
+  explicit ScriptInput(std::string_view script) {
+    for (size_t i = 0; i < script.size(); ++i) {
+      if (script[i] == kPause)
+        pieces_.push_back(TermInput{});
+      else if (script[i] == kLibrary)
+        pieces_.push_back(TermInput{TermInput::kLibraryKey, char32_t(uint8_t(script[++i]))});
+      else
+        pieces_.push_back(TermInput{TermInput::kChar, char32_t(uint8_t(script[i]))});
+    }
+  }
+  TermInput Next(int) override {
+    if (pieces_.empty()) return TermInput{};
+    TermInput t = pieces_.front();
+    pieces_.pop_front();
+    return t;
+  }
+  void PutBack(char32_t c) override { pieces_.push_front(TermInput{TermInput::kChar, c}); }
+  bool empty() const { return pieces_.empty(); }
+
+ private:
+  std::deque<TermInput> pieces_;
+};
+
+// Every key of the script, by name ("dropped", "lib N" for library keys).
+std::vector<std::string> ReadAll(std::string_view script) {
+  ScriptInput in(script);
+  std::vector<std::string> keys;
+  while (!in.empty()) {
+    DecodedInput d = ReadTermKey(in, -1, 50);
+    switch (d.kind) {
+      case DecodedInput::kTimeout: break;
+      case DecodedInput::kDropped: keys.push_back("dropped"); break;
+      case DecodedInput::kKey: keys.push_back(KeyName(d.key)); break;
+      case DecodedInput::kLibraryKey: keys.push_back("lib " + std::to_string(d.code)); break;
+    }
+  }
+  return keys;
+}
+
+TEST(TermKeyDecoder, EscapeKeysInARowAndSequences) {
+  using Keys = std::vector<std::string>;
+  struct Case {
+    std::string script;
+    Keys keys;
+  };
+  const std::string p(1, kPause);
+  const Case cases[] = {
+      // ESC alone, at the end of the input or before a pause.
+      {"\x1b", {"ESC"}},
+      {"\x1b" + p + "a", {"ESC", "a"}},
+      // ESC pressed several times in quick succession: as many ESC keys.
+      {"\x1b\x1b", {"ESC", "ESC"}},
+      {"\x1b\x1b\x1b", {"ESC", "ESC", "ESC"}},
+      {"\x1b" + p + "\x1b", {"ESC", "ESC"}},
+      // ESC before and after a sequence.
+      {"\x1b\x1b[A", {"ESC", "UP"}},
+      {"\x1b[A\x1b", {"UP", "ESC"}},
+      {"\x1b[1;5D\x1b\x1b", {"C-LEFT", "ESC", "ESC"}},
+      // A character with Alt; ESC O alone is Alt-O.
+      {"\x1bx", {"A-X"}},
+      {"\x1bO", {"A-O"}},
+      // Unknown or broken-off sequences are dropped, never typed; what
+      // broke one off is read again.
+      {"\x1b[99~a", {"dropped", "a"}},
+      {"\x1b[1;5" + p + "b", {"dropped", "b"}},
+      {"\x1b[1\x1b", {"dropped", "ESC"}},
+      // Keys the library decoded: also after ESC (Alt dropped) and where
+      // they break a sequence off.
+      {std::string(1, kLibrary) + "A", {"lib 65"}},
+      {"\x1b" + std::string(1, kLibrary) + "B", {"lib 66"}},
+      {"\x1b[2" + std::string(1, kLibrary) + "C", {"lib 67"}},
+      // Plain characters and control keys.
+      {"a\r", {"a", "ENTER"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(c.script), c.keys) << ::testing::PrintToString(c.script);
+}
+
+TEST(TermKeyDecoder, NothingWithinTheWaitIsATimeout) {
+  ScriptInput in("");
+  EXPECT_EQ(ReadTermKey(in, 0, 50).kind, DecodedInput::kTimeout);
+}
+
+// Press, drag and release as the terminal reports them with button-event
+// tracking; clicks the library folds into one report give two events.
+TEST(MouseTrackerTest, PressesDragsReleasesAndFoldedClicks) {
+  struct Step {
+    MouseReport report;
+    std::vector<MouseEvent> events;
+  };
+  const Step steps[] = {
+      {{10, 5, kMouseLeft, 0, 0}, {{10, 5, kMouseLeft}}},
+      // Motion with the button held: a drag, the button still held.
+      {{12, 6, 0, 0, 0}, {{12, 6, kMouseLeft}}},
+      {{14, 7, 0, 0, 0}, {{14, 7, kMouseLeft}}},
+      // A second button joins and goes again.
+      {{14, 7, kMouseRight, 0, 0}, {{14, 7, kMouseLeft | kMouseRight}}},
+      {{14, 7, 0, kMouseRight, 0}, {{14, 7, kMouseLeft}}},
+      {{15, 7, 0, kMouseLeft, 0}, {{15, 7, 0}}},
+      // Motion without a button (any-event tracking): a move.
+      {{16, 8, 0, 0, 0}, {{16, 8, 0}}},
+      {{3, 4, 0, 0, kMouseMiddle}, {{3, 4, kMouseMiddle}, {3, 4, 0}}},
+  };
+  MouseTracker t;
+  int i = 0;
+  for (const Step& s : steps) EXPECT_EQ(t.Feed(s.report), s.events) << "step " << i++;
 }
 
 }  // namespace

@@ -268,12 +268,18 @@ TEST_F(ConfigCliTest, WithoutDirTheFileIsSearchedFor) {
   std::optional<std::string> saved_tw = old_tw ? std::optional<std::string>(old_tw) : std::nullopt;
   unsetenv("TW");
   std::ostringstream out, err;
-  // No file anywhere: created in the program's directory.
+  // No file anywhere: created in the current directory, never beside the
+  // program (for an installed one a system directory).
   TempDirectory prog_dir;
   EXPECT_EQ(RunConfigCli({"--set", "SysopName=Found"}, prog_dir.path() + "twsetup", out, err),
             kCliOk)
       << err.str();
-  EXPECT_TRUE(FileExists(prog_dir.path() + "TW.CFG"));
+  EXPECT_TRUE(FileExists(dir_.path() + "TW.CFG"));
+  EXPECT_FALSE(FileExists(prog_dir.path() + "TW.CFG"));
+  // One beside the program is found when the current directory has none.
+  ASSERT_EQ(RenamePath(dir_.path() + "TW.CFG", prog_dir.path() + "TW.CFG"), 0);
+  EXPECT_EQ(RunConfigCli({"--get", "SysopName"}, prog_dir.path() + "twsetup", out, err), kCliOk);
+  EXPECT_EQ(out.str(), "Found\n");
   // A TW.CFG in the current directory comes first.
   ASSERT_EQ(Run({"--set", "SysopName=Current"}), kCliOk);
   out.str("");

@@ -1,6 +1,8 @@
 // Whole twsetup sessions on the headless terminal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "core/config.h"
@@ -27,6 +29,9 @@ TEST_F(SessionTest, EmptyDirectoryShowsDefaultsAndSavesThem) {
   EXPECT_EQ(top.Row(25).find("[010] Information about Tidewire and its on-line manual"), 0u);
   EXPECT_EQ(top.Text(1, 20, 4), "▒▒▒▒");
   EXPECT_TRUE(r.frames[1].Contains("Do you want to save? Y/n"));
+  // The terminal knew the question while it waited: a small one shows it
+  // and lets Y, N, Enter and ESC through.
+  EXPECT_EQ(r.questions, (std::vector<std::string>{"", "Do you want to save? Y/n"}));
 
   std::optional<std::string> saved = ReadWholeFile(dir() + "TW.CFG");
   ASSERT_TRUE(saved);
@@ -68,6 +73,49 @@ TEST_F(SessionTest, SlashNTakesEveryFileFromTheCurrentDirectory) {
   EXPECT_TRUE(r.frames[0].Contains("[0B0] Run-Time Options"));
   EXPECT_TRUE(FileExists(dir() + "TW.CFG"));
   EXPECT_FALSE(FileExists(prog + "TW.CFG"));
+}
+
+// An installed twsetup lies in a directory its user cannot write: with no
+// TW.CFG anywhere a new one goes into TW's directory, else the current
+// one; a save that cannot be written says so after the menus.
+TEST_F(SessionTest, ANewConfigurationGoesWhereTheUserKeepsIt) {
+  const std::string bin = dir() + "usr-bin/", tw = dir() + "tw/", work = dir() + "work/";
+  const std::string missing = dir() + "missing/";
+  for (const std::string& d : {bin, tw, work}) ASSERT_EQ(MakeDirectory(d), 0);
+  ASSERT_EQ(::chmod(bin.c_str(), 0555), 0);
+  ASSERT_EQ(ChangeDirectory(work), 0);
+  struct Case {
+    const char* tw;        // nullptr: unset
+    std::string saved_in;  // empty: nothing can be saved
+  } cases[] = {
+      {nullptr, work},
+      {tw.c_str(), tw},
+      // A TW directory that cannot take the file (here: it does not exist).
+      {missing.c_str(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tw ? c.tw : "TW unset");
+    if (c.tw) setenv("TW", c.tw, 1);
+    SetupSessionOptions o;
+    o.keys = "{ESC}Y";
+    o.program_path = bin + "twsetup";
+    SetupSessionResult r = RunSetupSession(o);
+    unsetenv("TW");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_FALSE(FileExists(bin + "TW.CFG"));
+    if (c.saved_in.empty()) {
+      // The user learns that nothing was saved.
+      EXPECT_NE(r.console.find("TW.CFG not saved: cannot write " + missing + "TW.CFG"),
+                std::string::npos)
+          << r.console;
+    } else {
+      EXPECT_TRUE(FileExists(c.saved_in + "TW.CFG"));
+      EXPECT_EQ(r.console.find("not saved"), std::string::npos) << r.console;
+      RemoveFile(c.saved_in + "TW.CFG");
+    }
+  }
+  ::chmod(bin.c_str(), 0755);
+  ChangeDirectory(dir());
 }
 
 TEST_F(SessionTest, ReplayedKeystrokesOpenUucpRunTimeOptions) {

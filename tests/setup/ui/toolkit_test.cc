@@ -199,10 +199,16 @@ TEST_F(ToolkitTest, AskCreateDirectory) {
   EXPECT_TRUE(AskCreateDirectory(10, 10, existing));  // no question asked
 
   std::string made = dir() + "a/b/c/";
-  Keys("q{ENTER}");
+  Keys("q{ENTER}z");
   EXPECT_TRUE(AskCreateDirectory(10, 10, made));
   EXPECT_TRUE(DirectoryExists(made));
   EXPECT_TRUE(backend_->frames()[0].Contains("Directory does not exist. Create? Y/n"));
+  // The terminal knew the question while it waited (a small one shows it),
+  // and no longer once it was answered.
+  WaitKey();
+  EXPECT_EQ(backend_->questions(), (std::vector<std::string>{
+                                       "Directory does not exist. Create? Y/n",
+                                       "Directory does not exist. Create? Y/n", ""}));
 
   Keys("n");
   EXPECT_FALSE(AskCreateDirectory(10, 10, dir() + "other/"));
