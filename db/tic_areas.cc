@@ -329,7 +329,8 @@ Tick210Config ParseTick210(std::string_view text) {
       continue;
     }
     if (!current) continue;
-    auto [address, rest] = FirstWord(line);
+    auto [word, rest] = FirstWord(line);
+    std::string address = std::move(word);  // clang 14 lets no lambda capture a binding
     if (!NormalizeAddress(&address)) continue;
     bool there = std::any_of(current->nodes.begin(), current->nodes.end(),
                              [&](const TTicAreaNode& n) { return n.address == address; });
