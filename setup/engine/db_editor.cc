@@ -242,6 +242,7 @@ class Editor final : public DbSession {
       pos_ = file_->Append(buf.data());
     else
       file_->Write(pos_, buf.data());
+    written_ = true;
     if (!spec_.only_marked_changes || key_changed_) changed_ = true;
     key_changed_ = false;
   }
@@ -433,6 +434,11 @@ class Editor final : public DbSession {
     ProgressBoxes boxes;
     PassResult r = FinishDatabase(db_, st_.cfg, name_, EditorChanges{changed_, pack_needed_},
                                   [&](std::string_view text) { boxes.Show(text); });
+    if (r.ok && written_ && !changed_ && !pack_needed_ && spec_.index_after_any_write &&
+        db_.indexed()) {
+      if (!db_.index_text.empty()) boxes.Show(db_.index_text);
+      r = BuildIndexes(db_, st_.cfg, name_);
+    }
     boxes.Clear();
     if (!r.ok) ShowPassFailure(r.reason);
   }
@@ -455,6 +461,7 @@ class Editor final : public DbSession {
   int value_x_ = 0, right_ = 0;
   bool modified_ = false, changed_ = false, pack_needed_ = false;
   bool key_changed_ = false;  // the record waiting to be written is new or has a new key
+  bool written_ = false;      // a record was written since the editor opened
 };
 
 struct Registry {

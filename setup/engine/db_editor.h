@@ -195,6 +195,11 @@ struct DbEditorSpec {
   // only an insertion, a new key, a deletion and what a hook marks with
   // MarkChanged (the area editor re-sorts only for those).
   bool only_marked_changes = false;
+  // With only_marked_changes: the indexes are rebuilt at the close all the
+  // same when any record was written (an index may hold fields an edit
+  // changes without calling for a sort, as FOLDERS.NDX holds the group and
+  // read level of each area).
+  bool index_after_any_write = false;
   // The directory must exist before the file is opened (its message is
   // shown otherwise); without it the message comes when the file can be
   // neither opened nor created.
