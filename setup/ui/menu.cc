@@ -329,7 +329,7 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
         r.code = c;
         return Finish(r);
       }
-      if (k.ctrl()) {
+      if (k.ctrl() || m.options.other_keys) {
         r.code = c;
         return Finish(r);
       }
