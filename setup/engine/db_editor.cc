@@ -98,6 +98,7 @@ class Editor final : public DbSession {
   }
 
   void Run(int x, int y) {
+    if (spec_.max_row > 0) y = std::min(y, spec_.max_row);
     LabelTable t = ItemLabels(spec_.menu, spec_.items);
     menu_ = OpenMenu(st_.banner, ScreenMenuOptions(), x, y, st_.palette, t.labels, t.helps);
     if (!menu_->valid) {

@@ -204,6 +204,9 @@ struct DbEditorSpec {
   // shown otherwise); without it the message comes when the file can be
   // neither opened nor created.
   bool directory_first = false;
+  // The menu opens no lower than this row (0: where it is asked to), for
+  // an editor of many items with lines under its panel.
+  int max_row = 0;
 
   // The pick list: its title, the key that opens it, the field it lists
   // (default: the key); with pick_first_equal the first record holding
