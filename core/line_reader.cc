@@ -30,7 +30,7 @@ bool LineReader::ReadLine(std::string* line) {
       if (c == '\r' && HaveByte() && buffer_[pos_] == '\n') ++pos_;
       break;
     }
-    if (line->size() == kMaxLineLength) break;  // the rest is the next line
+    if (max_line_ != 0 && line->size() == max_line_) break;  // the rest is the next line
     line->push_back(c);
     ++pos_;
   }

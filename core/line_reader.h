@@ -37,6 +37,11 @@ class LineReader {
   LineReader(LineReader&&) = default;
   LineReader& operator=(LineReader&&) = default;
 
+  // From now on lines are handed out whole, whatever their length (the
+  // readers of configuration files of other programs, whose lines a cut
+  // would split into bogus entries).
+  void KeepWholeLines() { max_line_ = 0; }
+
   bool eof() const { return eof_; }
   // The next line in *line. At the end of the file returns false and leaves
   // *line empty.
@@ -53,6 +58,7 @@ class LineReader {
   std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t len_ = 0;
+  size_t max_line_ = kMaxLineLength;  // 0: no limit
   bool eof_ = false;
 };
 
