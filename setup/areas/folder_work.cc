@@ -102,7 +102,13 @@ PassResult FolderWork::Commit(bool sort, const PassProgress& progress) {
     result.reason = ReasonName(path_) + ": " + why;
     return result;
   };
-  auto changed_meanwhile = [&] { return old_ && old_->byte_size() != old_size_; };
+  // The gateway engine appends to the file it has open, or a program puts
+  // a new file in its place.
+  auto changed_meanwhile = [&] {
+    if (!old_) return false;
+    std::optional<DirEntry> now = StatPath(path_);
+    return old_->byte_size() != old_size_ || !now || now->size != old_size_;
+  };
 
   if (areas_.empty()) {
     if (changed_meanwhile()) return fail("changed while it was being read; nothing was changed");
