@@ -12,6 +12,7 @@
 
 #include "core/files.h"
 #include "core/layout.h"
+#include "db/record_file.h"
 #include "tests/setup/engine/engine_fixture.h"
 
 namespace tw::testing {
@@ -136,6 +137,12 @@ class AreaTest : public EngineTest {
     WriteFileAtomic(Areas("FOLDERS.TW"), all);
   }
   std::string Folders() { return Bytes(Areas("FOLDERS.TW")); }
+  // Index files present, so that twsetup does not sort and index the areas
+  // when it starts (it does when one is missing).
+  void PutIndexes() {
+    for (const char* ix : {"FOLDERS.NDX", "FOLDERS.CDX", "NEWS.NDX", "LISTS.NDX"})
+      WriteTextFile(Areas(ix), "");
+  }
 };
 
 }  // namespace tw::testing
