@@ -119,6 +119,11 @@ ImportResult ImportAreasBbs(const TConfig& cfg, const AreasBbsOptions& o,
   if (!in) return result;
   in->KeepWholeLines();
   result.ran = true;
+  // The template's own links, which a new area starts with: a node of the
+  // line is added unless it is one of them (the line's are each once).
+  const TFolder& tmpl = cfg.DefaultArea;
+  std::vector<TFidoAddr> tmpl_links;
+  for (size_t slot : UsedSlots(tmpl.fido_links)) tmpl_links.push_back(tmpl.fido_links[slot].node);
   try {
     FolderWork work(cfg, o.overwrite && !o.only_nodes);
     if (progress) progress("Updating folders....");
@@ -146,7 +151,8 @@ ImportResult ImportAreasBbs(const TConfig& cfg, const AreasBbsOptions& o,
       area.echo_area = true;
       if (o.message_base) area.base_path = e->base_path;
       for (const TFidoAddr& a : e->links)
-        if (!FindLink(area.fido_links, a)) AddLink(area.fido_links, a);
+        if (std::find(tmpl_links.begin(), tmpl_links.end(), a) == tmpl_links.end())
+          AddLink(area.fido_links, a);
       CompleteNewArea(area, cfg);
       work.Add(area);
       ++result.added;

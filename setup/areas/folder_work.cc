@@ -28,8 +28,11 @@ std::string StoppedReason(std::string_view file, const DosError& e) {
   return ReasonName(file) + ": " + IoErrorReason(e, ReasonName(file)) + "; nothing was changed";
 }
 
-FolderWork::FolderWork(const TConfig& cfg, bool fresh)
-    : cfg_(cfg), path_(DatabasePath(Folders(), cfg)), scratch_(kRecord) {
+FolderWork::FolderWork(const TConfig& cfg, bool fresh, size_t window_bytes)
+    : cfg_(cfg),
+      path_(DatabasePath(Folders(), cfg)),
+      window_records_(std::max<size_t>(1, window_bytes / kRecord)),
+      scratch_(kRecord) {
   if (fresh) return;
   old_ = RecordFile::Open(path_, kRecord);
   if (!old_) return;
@@ -66,7 +69,13 @@ std::optional<size_t> FolderWork::Find(std::string_view name) const {
 
 const uint8_t* FolderWork::Bytes(size_t i) {
   const Area& a = areas_.at(i);
-  if (a.mem >= 0) return changed_[size_t(a.mem)].get();
+  if (a.mem >= 0 && size_t(a.mem) < window_records_) return changed_[size_t(a.mem)].get();
+  if (a.mem >= 0) {
+    size_t at = (size_t(a.mem) - window_records_) * kRecord;
+    if (spill_->file().ReadAt(at, scratch_.data(), kRecord) != kRecord)
+      throw DosError(30, "FolderWork::Bytes", __LINE__);
+    return scratch_.data();
+  }
   if (!old_->Read(size_t(a.old), scratch_.data()))
     throw DosError(30, "FolderWork::Bytes", __LINE__);  // the file became shorter meanwhile
   return scratch_.data();
@@ -77,10 +86,16 @@ TFolder FolderWork::Get(size_t i) { return TFolder::Decode(Bytes(i)); }
 void FolderWork::Put(size_t i, const TFolder& area) {
   Area& a = areas_.at(i);
   if (a.mem < 0) {
-    a.mem = int64_t(changed_.size());
-    changed_.push_back(std::make_unique<uint8_t[]>(kRecord));
+    a.mem = int64_t(changed_count_++);
+    if (size_t(a.mem) < window_records_) changed_.push_back(std::make_unique<uint8_t[]>(kRecord));
   }
-  area.Encode(changed_[size_t(a.mem)].get());
+  if (size_t(a.mem) < window_records_) {
+    area.Encode(changed_[size_t(a.mem)].get());
+  } else {
+    if (!spill_) spill_ = FileReplacement::Begin(path_);
+    area.Encode(scratch_.data());
+    spill_->file().WriteAt((size_t(a.mem) - window_records_) * kRecord, scratch_.data(), kRecord);
+  }
   Name(i, area.area_name);
 }
 

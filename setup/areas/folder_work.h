@@ -5,8 +5,10 @@
 // any point, or a kill, leaves FOLDERS.TW and its indexes as they were.
 //
 // Memory: the names of all areas, and the bytes of the areas that were
-// changed or added; the others are read again from the old file while the
-// new one is written.
+// changed or added up to a window (kRewriteWindowBytes); beyond it those go
+// to a scratch file beside FOLDERS.TW, removed again at the end. The areas
+// not changed are read again from the old file while the new one is
+// written.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,8 @@
 #include "core/folder.h"
 #include "db/indexes.h"
 #include "db/record_file.h"
+#include "db/rewrite.h"
+#include "platform/file.h"
 #include "db/sort.h"
 
 namespace tw {
@@ -32,7 +36,7 @@ class FolderWork {
   // Starts from the areas of FOLDERS.TW in AreasPath, or, when `fresh`,
   // from none (the new file replaces the old one). Throws DosError when a
   // record of FOLDERS.TW cannot be read.
-  FolderWork(const TConfig& cfg, bool fresh);
+  FolderWork(const TConfig& cfg, bool fresh, size_t window_bytes = kRewriteWindowBytes);
   ~FolderWork();
   FolderWork(const FolderWork&) = delete;
   FolderWork& operator=(const FolderWork&) = delete;
@@ -68,7 +72,10 @@ class FolderWork {
   std::vector<Area> areas_;
   std::vector<std::string> names_;  // upper-cased, the sort keys
   std::unordered_map<std::string, size_t> first_;
-  std::vector<std::unique_ptr<uint8_t[]>> changed_;
+  size_t window_records_;
+  size_t changed_count_ = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> changed_;  // the first window_records_
+  std::optional<FileReplacement> spill_;             // the others, never committed
   std::vector<uint8_t> scratch_;
 };
 

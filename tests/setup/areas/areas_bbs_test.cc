@@ -141,6 +141,17 @@ TEST_F(AreasBbsImportTest, NewAreasFromTheTemplateSortedAndIndexed) {
   EXPECT_EQ(Bytes(Areas("LISTS.NDX")), "");
 }
 
+TEST_F(AreasBbsImportTest, ANewAreaKeepsTheTemplatesLinksAndAddsTheLinesOthers) {
+  AddLink(cfg_.DefaultArea.fido_links, TFidoAddr{2, 250, 1, 0});
+  ASSERT_TRUE(Import(File("header\nP AREA 2:250/2 1 3\n")).pass.ok);
+  std::vector<TFolder> areas = Imported();
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(Links({areas[0].fido_links[0].node, areas[0].fido_links[1].node,
+                   areas[0].fido_links[2].node}),
+            "2:250/1 2:250/2 2:250/3");
+  EXPECT_FALSE(areas[0].fido_links[3].used());
+}
+
 TEST_F(AreasBbsImportTest, ALongLineIsOneArea) {
   // 600 characters: the general line reader would cut it at 255 and read
   // the tail as an area of its own.

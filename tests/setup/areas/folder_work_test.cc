@@ -28,6 +28,29 @@ TEST_F(FolderWorkTest, ACommitSortsKeepsTheEnginesPartialRecordAndIndexes) {
                                              FolderIndex("ZULU", 0, 0, 2));
 }
 
+TEST_F(FolderWorkTest, AreasBeyondTheWindowGoThroughAScratchFile) {
+  PutAreas({AreaBytes("DELTA"), AreaBytes("BRAVO")});
+  {
+    FolderWork work(cfg_, false, TFolder::kSize);  // one area in memory
+    for (const char* name : {"CHARLIE", "ALPHA"}) {
+      TFolder a;
+      a.area_name = name;
+      work.Add(a);
+    }
+    TFolder bravo = work.Get(1);
+    bravo.read_level = 7;
+    work.Put(1, bravo);
+    EXPECT_EQ(FindFiles(Areas("*.$$$")).size(), 1u);
+    ASSERT_TRUE(work.Commit(true).ok);
+  }
+  TFolder alpha, charlie;
+  alpha.area_name = "ALPHA";
+  charlie.area_name = "CHARLIE";
+  EXPECT_TRUE(SameBytes(Folders(), EncodedBytes(alpha) + AreaBytes("BRAVO").Levels(7, 0, 0).bytes() +
+                                       EncodedBytes(charlie) + AreaBytes("DELTA").bytes()));
+  EXPECT_TRUE(FindFiles(Areas("*.$$$")).empty());
+}
+
 TEST_F(FolderWorkTest, AFileThatChangedMeanwhileIsLeftAlone) {
   PutAreas({AreaBytes("ALPHA")});
   FolderWork work(cfg_, false);
