@@ -4,12 +4,16 @@
 // against bytes built by hand.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "area_fixture.h"
 
 namespace tw::testing {
 namespace {
 
 constexpr const char* kLeave = "{ESC}{ESC}{ESC}";  // editor, Area Manager, top menu
+
+int RunShell(const std::string& command) { return std::system(command.c_str()); }
 
 class AreaEditorTest : public AreaTest {
  protected:
@@ -200,6 +204,47 @@ TEST_F(AreaEditorTest, SubscribersAreSortedAndIndexedAtTheirClose) {
   EXPECT_EQ(Bytes(Areas("SUBS.DAT")), user("amy@x.org", "John Smith") + user("zed@x.org", ""));
   EXPECT_EQ(Bytes(Areas("SUBS.IDX")),
             Long(KeyCrc("amy@x.org")) + Long(0) + Long(KeyCrc("zed@x.org")) + Long(1));
+}
+
+TEST_F(AreaEditorTest, OriginLinesComeFromTheirListOrAreTyped) {
+  auto line = [](std::string_view t) { return HandRecord(61).Text(0, t).bytes(); };
+  WriteFileAtomic(cfg_.FidoServerPath + "ORIGIN.DAT", line("First origin") + line("Second origin"));
+  PutAreas({AreaBytes("ONE").Type(0), AreaBytes("TWO")});
+  PutIndexes();
+  // The list, "B"; then ESC in the list and a typed line; then an empty
+  // typed line, which keeps the old one.
+  SetupSessionResult r = Edit("OB{RIGHT}O{ESC}typed{ENTER}O{ESC}{BS}{BS}{BS}{BS}{BS}{ENTER}");
+  EXPECT_TRUE(AnyFrameWith(r, "    Choose Origin Line  "));
+  EXPECT_TRUE(r.frames[2].Contains("Unknown"));  // area type 0
+  EXPECT_TRUE(SameBytes(Folders(), AreaBytes("ONE").Type(0).Origin("Second origin").bytes() +
+                                       AreaBytes("TWO").Origin("typed").bytes()));
+}
+
+TEST_F(AreaEditorTest, FlagsTheFaxBaseListAndAGatewayChangeThatSorts) {
+  WriteTextFile(cfg_.FaxDirectory + "CLIENTS.FBT", "");
+  WriteTextFile(cfg_.FaxDirectory + "CLIENTS.FBF", "");
+  PutAreas({AreaBytes("ZED").Echo(true), AreaBytes("ABE")});
+  PutIndexes();
+  // Flags 2: VIP, then TAB to NWS: a gateway change. Flags 3: FAX (TAB).
+  // Fax Base: an empty entry offers the phone books.
+  Edit("G2{ENTER}{TAB}{ENTER}{ESC}3{TAB}{ENTER}{ESC}B{ENTER}A{ESC}");
+  EXPECT_TRUE(SameBytes(Folders(), AreaBytes("ABE").bytes() + AreaBytes("ZED").Echo(true)
+                                       .Flags2(0x0003).Flags3(0x0002).FaxBase("CLIENTS").bytes()));
+}
+
+TEST_F(AreaEditorTest, ListFilesAreEditedOnlyForALocalList) {
+  // An editor that adds a line to its file, found as $VISUAL.
+  WriteFileAtomic(dir() + "areaed", "#!/bin/sh\necho hello >> \"$1\"\n");
+  ASSERT_EQ(RunShell("chmod 755 '" + dir() + "areaed'"), 0);
+  cfg_.ExternalEditor = "NOSUCHED";
+  setenv("VISUAL", (dir() + "areaed").c_str(), 1);
+  PutAreas({AreaBytes("LOCAL").Echo(true).Flags2(0x0004 | 0x0008).Welcome("WEL"),
+            AreaBytes("REMOTE").Echo(true).Flags2(0x0004).Welcome("FAR")});
+  SetupSessionResult r = Edit("GL{F3}{ESC}{ESC}{RIGHT}GL{F3}{ESC}{ESC}");
+  EXPECT_TRUE(AnyFrameWith(r, "<F3> Edit"));
+  unsetenv("VISUAL");
+  EXPECT_EQ(Bytes(Areas("WEL.SRA")), "hello\n");
+  EXPECT_FALSE(FileExists(Areas("FAR.SRA")));
 }
 
 class GroupEditorTest : public AreaTest {};

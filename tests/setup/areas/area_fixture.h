@@ -59,6 +59,7 @@ class AreaBytes {
   AreaBytes& Query(std::string_view q) { Str(7583, 8, q); return *this; }
   AreaBytes& Userbase(std::string_view u) { Str(7592, 8, u); return *this; }
   AreaBytes& Distribution(std::string_view d) { Str(7619, 44, d); return *this; }
+  AreaBytes& FaxBase(std::string_view f) { Str(7744, 70, f); return *this; }
   AreaBytes& Grade(char g) { r_.Byte(7815, uint8_t(g)); return *this; }
   AreaBytes& Toss(bool t) { r_.Byte(7817, t ? 1 : 0); return *this; }
   AreaBytes& Type(uint8_t t) { r_.Byte(7816, t); return *this; }
