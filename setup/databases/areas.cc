@@ -119,6 +119,12 @@ bool RunGateway(DbSession& s, const ValuePlace&) {
   return changed;
 }
 
+// An editor of area_fields.h on the area shown.
+template <bool (*Edit)(SetupState&, TFolder&, const ValuePlace&)>
+bool OnArea(DbSession& s, const ValuePlace& place) {
+  return Edit(s.state(), s.record<TFolder>(), place);
+}
+
 // H: a board 1 to 200 that another area has moves to that area instead.
 bool EditHudsonBoard(DbSession& s, const ValuePlace& place) {
   TFolder edited = s.record<TFolder>();
@@ -147,19 +153,9 @@ bool EditHudsonBoard(DbSession& s, const ValuePlace& place) {
 bool AskRemoveFiles(DbSession& s) {
   TFolder& area = s.record<TFolder>();
   std::vector<std::string> files = RemovableAreaFiles(area, s.file(), s.position());
-  ScreenGuard guard;
-  MessageBox(true, 30, 12, kWhite, kBlue, kYellow, kBlue, kBlack, false,
-             "Remove related files? y/N");
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char c = char(k.key.ch);
-    if (c == 'Y' || c == 'y') {
-      for (const std::string& name : files) RemoveFile(AddBackslash(s.cfg().AreasPath) + name);
-      return true;
-    }
-    if (c == 'N' || c == 'n' || c == 13 || c == 27) return true;
-  }
+  if (AskYesNo(30, 12, "Remove related files? y/N", false))
+    for (const std::string& name : files) RemoveFile(AddBackslash(s.cfg().AreasPath) + name);
+  return true;
 }
 
 // The warnings under the panel, white on green.
@@ -197,19 +193,13 @@ DbEditorSpec Areas() {
   s.items = {
       {'0', "Echomail Area", "", edit::Text("area_name", 51).Trimmed().Upper(), true},
       {'1', "Hudson Board", "", area_edit::kHudsonBoard, false, EditHudsonBoard},
-      {'2', "Area group", "", area_edit::kGroup, false,
-       [](DbSession& d, const ValuePlace& p) {
-         return EditAreaGroup(d.state(), d.record<TFolder>(), p);
-       }},
+      {'2', "Area group", "", area_edit::kGroup, false, OnArea<EditAreaGroup>},
       {'3', "Read level", "", area_edit::kReadLevel},
       {'4', "Write level", "", area_edit::kWriteLevel},
       {'5', "Sysop level", "", area_edit::kSysopLevel},
       {'6', "Base Path", "", area_edit::kBasePath},
       {'7', "Main Node", "", area_edit::kMainNode},
-      {'8', "Origin Line", "", area_edit::kOriginLine, false,
-       [](DbSession& d, const ValuePlace& p) {
-         return EditOriginLine(d.state(), d.record<TFolder>(), p);
-       }},
+      {'8', "Origin Line", "", area_edit::kOriginLine, false, OnArea<EditOriginLine>},
       {'9', "Tear Line", "", area_edit::kTearLine},
       {'A', "Area T~ype", "", area_edit::kAreaType},
       {'B', "E~chomail Toss", "", area_edit::kEchoToss},

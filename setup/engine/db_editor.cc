@@ -51,17 +51,7 @@ bool KeysEqual(KeyCompare how, std::string_view a, std::string_view b) {
 }
 
 // "Delete? Y/n": Enter or Y confirms, N or ESC declines.
-bool ConfirmDelete(int x, int y) {
-  ScreenGuard guard;
-  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, "Delete? Y/n");
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char c = char(k.key.ch);
-    if (c == 13 || c == 'Y' || c == 'y') return true;
-    if (c == 27 || c == 'N' || c == 'n') return false;
-  }
-}
+bool ConfirmDelete(int x, int y) { return AskYesNo(x, y, "Delete? Y/n", true); }
 
 // The pick list over an open file.
 std::optional<size_t> ChooseIn(const DbEditorSpec& spec, SetupState& st, RecordFile& file) {

@@ -14,18 +14,10 @@ namespace {
 
 // "y" replaces the file; anything else keeps it.
 bool ConfirmReplace(const ValuePlace& place) {
-  ScreenGuard guard;
-  int x, y;
   constexpr std::string_view kText = "The file exists. Replace it? y/N";
+  int x, y;
   BoxSpot(place, kText, &x, &y);
-  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, kText);
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char c = char(k.key.ch);
-    if (c == 'Y' || c == 'y') return true;
-    if (c == 'N' || c == 'n' || c == 13 || c == 27) return false;
-  }
+  return AskYesNo(x, y, kText, false);
 }
 
 bool ExportItem(SetupState& st, const ValuePlace& place) {

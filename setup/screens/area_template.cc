@@ -49,20 +49,6 @@ std::optional<G> SwitchOf(size_t window, char item) {
   return window == 0 ? find(kLeftSwitches) : find(kRightSwitches);
 }
 
-// "Confirm operation? Y/n": Enter or Y confirms.
-bool Confirm() {
-  ScreenGuard guard;
-  MessageBox(true, 30, 12, kWhite, kBlue, kYellow, kBlue, kBlack, false,
-             "Confirm operation? Y/n");
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char c = char(k.key.ch);
-    if (c == 13 || c == 'Y' || c == 'y') return true;
-    if (c == 27 || c == 'N' || c == 'n') return false;
-  }
-}
-
 class TemplateScreen {
  public:
   // Default Areas edits DefaultArea itself, Global a copy of it.
@@ -104,12 +90,8 @@ class TemplateScreen {
                             {}, "39"});
       left.items.push_back({'B', "Quit", "", edit::Quit()});
     } else {
-      left.items.push_back({'A', "News Nam~e", "", FieldEditor{},
-                            [this](const ValuePlace& p) { return ConfigSwitch("NewsNameFromArea", p); },
-                            [this] { return ShownValue{st_.cfg.NewsNameFromArea ? "ON " : "OFF"}; }});
-      left.items.push_back({'B', "~List Name", "", FieldEditor{},
-                            [this](const ValuePlace& p) { return ConfigSwitch("ListNameFromArea", p); },
-                            [this] { return ShownValue{st_.cfg.ListNameFromArea ? "ON " : "OFF"}; }});
+      left.items.push_back(ConfigSwitch('A', "News Nam~e", "NewsNameFromArea"));
+      left.items.push_back(ConfigSwitch('B', "~List Name", "ListNameFromArea"));
       left.items.push_back({'C', "Quit", "", edit::Quit()});
     }
     FormWindow right{"38",
@@ -177,12 +159,17 @@ class TemplateScreen {
     return {text};
   }
 
-  // A switch of the configuration shown in the template's menu.
-  bool ConfigSwitch(std::string_view field, const ValuePlace& p) {
+  // An item for a switch of the configuration in the template's menu.
+  FormItem ConfigSwitch(char item, std::string_view label, std::string_view field) {
     FieldEditor e = edit::Switch(field);
-    bool changed = EditField(e, ResolveField(TConfig::Layout(), &st_.cfg, e), st_, p);
-    if (changed) st_.modified = true;
-    return changed;
+    FieldRef ref = ResolveField(TConfig::Layout(), &st_.cfg, e);
+    return {item, label, "", FieldEditor{},
+            [this, e, ref](const ValuePlace& p) {
+              bool changed = EditField(e, ref, st_, p);
+              if (changed) st_.modified = true;
+              return changed;
+            },
+            [this, e, ref] { return ShowField(e, ref, st_); }};
   }
 
   void Toggle(const FormPlace& at) {
@@ -196,7 +183,7 @@ class TemplateScreen {
   }
 
   void Execute() {
-    if (!Confirm()) return;
+    if (!AskYesNo(30, 12, "Confirm operation? Y/n", true)) return;
     GlobalResult r;
     {
       ScreenGuard guard;

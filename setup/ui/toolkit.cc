@@ -494,6 +494,19 @@ void EditLetterGrid(int row, std::string_view caption, LetterSet& letters, bool&
   if (letters != entry) modified = true;
 }
 
+bool AskYesNo(int x, int y, std::string_view text, bool enter_is_yes) {
+  ScreenGuard guard;
+  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
+  for (;;) {
+    KeyEvent k = WaitKey();
+    if (k.extended()) continue;
+    char c = char(k.key.ch);
+    if (c == 'Y' || c == 'y') return true;
+    if (c == 'N' || c == 'n' || c == 27) return false;
+    if (c == 13) return enter_is_yes;
+  }
+}
+
 bool AskCreateDirectory(int x, int y, std::string_view directory) {
   if (DirectoryExists(directory)) return true;
   {

@@ -125,6 +125,11 @@ void DrawLetterGrid(int row, std::string_view caption, const LetterSet& letters,
 void EditLetterGrid(int row, std::string_view caption, LetterSet& letters, bool& modified,
                     int colour = kWhite, int background = kBrown);
 
+// A question in a message box at (x, y), answered with Y or N (either
+// case); Enter gives the answer the text shows in upper case ("Y/n": yes,
+// "y/N": no), ESC no. Other keys are ignored.
+bool AskYesNo(int x, int y, std::string_view text, bool enter_is_yes);
+
 // Whether the directory exists, offering to create it when it does not.
 bool AskCreateDirectory(int x, int y, std::string_view directory);
 
