@@ -34,9 +34,9 @@ struct TRaMessageArea {
   uint16_t read_security = 0;
   uint16_t write_security = 0;
   uint16_t sysop_security = 0;
-  std::string origin;          // string[60]
-  uint8_t address_index = 0;   // into CONFIG.RA's address table, 0 the main address
-  std::string jam_base;        // string[60]
+  std::string origin;         // string[60]
+  uint8_t address_index = 0;  // into CONFIG.RA's address table, 0 the main address
+  std::string jam_base;       // string[60]
   uint16_t group = 0;
   RawBytes<kSize> raw;
 

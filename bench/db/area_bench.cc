@@ -36,8 +36,8 @@ std::string AreasBbs(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
   std::string out = "; AREAS.BBS of a test network\r\n";
   for (size_t i = 0; i < n; ++i) {
-    std::string line = i % 4 == 0 ? std::to_string(1 + rng() % 200)
-                                  : "$D:\\SQUISH\\A" + std::to_string(i);
+    std::string line =
+        i % 4 == 0 ? std::to_string(1 + rng() % 200) : "$D:\\SQUISH\\A" + std::to_string(i);
     line += " NET." + std::to_string(rng() % 1000000) + ".AREA" + std::to_string(i);
     int net = int(rng() % 400) + 1;
     line += " 2:" + std::to_string(net) + "/1";
@@ -92,9 +92,12 @@ int main(int argc, char** argv) {
   size_t areas = 10000;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
-    else if (std::strcmp(argv[i], "--areas") == 0 && i + 1 < argc) areas = size_t(std::atol(argv[++i]));
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+      dir = argv[++i];
+    else if (std::strcmp(argv[i], "--areas") == 0 && i + 1 < argc)
+      areas = size_t(std::atol(argv[++i]));
   }
   std::unique_ptr<tw::TempDirectory> tmp;
   if (dir.empty()) {
@@ -110,11 +113,12 @@ int main(int argc, char** argv) {
   auto nothing = [] {};
 
   Measure idle = Best(self, "idle", "-", dir, 3, nothing);
-  std::printf("Wall time, best of %d runs, each in a fresh process, the files in the page cache;\n"
-              "process (CPU) time in brackets. Floor: copying the FOLDERS.TW the work writes (read,\n"
-              "write, flush, rename). Peak: the peak resident set less that of an idle process\n"
-              "(%ld KiB).\n\n",
-              runs, idle.peak_kb);
+  std::printf(
+      "Wall time, best of %d runs, each in a fresh process, the files in the page cache;\n"
+      "process (CPU) time in brackets. Floor: copying the FOLDERS.TW the work writes (read,\n"
+      "write, flush, rename). Peak: the peak resident set less that of an idle process\n"
+      "(%ld KiB).\n\n",
+      runs, idle.peak_kb);
   std::printf("| work | areas | FOLDERS.TW MB | floor ms | work ms | x floor | peak MB |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
   auto row = [&](const char* what, const Measure& floor, const Measure& work) {

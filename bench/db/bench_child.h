@@ -85,7 +85,7 @@ int MeasureChild(Work work) {
 // --- parent side ----------------------------------------------------------
 
 inline Measure Spawn(const std::string& self, const std::string& mode, const std::string& file,
-              const std::string& dir) {
+                     const std::string& dir) {
   int fds[2];
   if (pipe(fds) != 0) std::abort();
   posix_spawn_file_actions_t actions;
@@ -164,7 +164,7 @@ inline std::string AreaDatabase(size_t n, unsigned seed, uint16_t groups = 50) {
 }
 
 inline void Restore(const std::string& pristine, const std::string& target,
-             const std::vector<std::string>& indexes) {
+                    const std::vector<std::string>& indexes) {
   File in = File::Open(pristine, OpenMode::kRead);
   File out = File::Open(target, OpenMode::kCreate);
   std::vector<char> buf(size_t(1) << 20);

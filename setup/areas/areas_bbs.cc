@@ -119,6 +119,18 @@ ImportResult ImportAreasBbs(const TConfig& cfg, const AreasBbsOptions& o,
   if (!in) return result;
   in->KeepWholeLines();
   result.ran = true;
+  // The file first, whole: a read error stops the import before anything.
+  std::vector<AreasBbsEntry> entries;
+  try {
+    std::string line;
+    in->ReadLine(&line);  // the first line is not an area
+    while (in->ReadLine(&line))
+      if (std::optional<AreasBbsEntry> e = ParseAreasBbsLine(line, o.message_base))
+        entries.push_back(std::move(*e));
+  } catch (const DosError& e) {
+    result.pass = PassResult{false, StoppedReason(path, e)};
+    return result;
+  }
   // The template's own links, which a new area starts with: a node of the
   // line is added unless it is one of them (the line's are each once).
   const TFolder& tmpl = cfg.DefaultArea;
@@ -127,30 +139,26 @@ ImportResult ImportAreasBbs(const TConfig& cfg, const AreasBbsOptions& o,
   try {
     FolderWork work(cfg, o.overwrite && !o.only_nodes);
     if (progress) progress("Updating folders....");
-    std::string line;
-    in->ReadLine(&line);  // the first line is not an area
-    while (in->ReadLine(&line)) {
-      std::optional<AreasBbsEntry> e = ParseAreasBbsLine(line, o.message_base);
-      if (!e) continue;
-      if (std::optional<size_t> known = work.Find(e->name)) {
+    for (const AreasBbsEntry& e : entries) {
+      if (std::optional<size_t> known = work.Find(e.name)) {
         if (!o.only_nodes) {
           ++result.skipped;
           continue;
         }
         TFolder area = work.Get(*known);
         ClearLinks(area.fido_links);
-        for (const TFidoAddr& a : e->links) AddLink(area.fido_links, a);
+        for (const TFidoAddr& a : e.links) AddLink(area.fido_links, a);
         work.Put(*known, area);
         ++result.updated;
         continue;
       }
       TFolder area = NewAreaFromTemplate(cfg);
-      area.area_name = e->name;
-      area.area_type = e->area_type;
-      area.hudson_board = e->board;
+      area.area_name = e.name;
+      area.area_type = e.area_type;
+      area.hudson_board = e.board;
       area.echo_area = true;
-      if (o.message_base) area.base_path = e->base_path;
-      for (const TFidoAddr& a : e->links)
+      if (o.message_base) area.base_path = e.base_path;
+      for (const TFidoAddr& a : e.links)
         if (std::find(tmpl_links.begin(), tmpl_links.end(), a) == tmpl_links.end())
           AddLink(area.fido_links, a);
       CompleteNewArea(area, cfg);
@@ -159,7 +167,8 @@ ImportResult ImportAreasBbs(const TConfig& cfg, const AreasBbsOptions& o,
     }
     result.pass = work.Commit(true, progress);
   } catch (const DosError& e) {
-    result.pass = PassResult{false, StoppedReason(path, e)};
+    result.pass =
+        PassResult{false, StoppedReason(DatabasePath(Database(DatabaseId::kFolders), cfg), e)};
   }
   return result;
 }
@@ -209,9 +218,8 @@ ExportResult ExportAreasBbs(const TConfig& cfg, std::string_view path) {
     }
     WriteFileAtomic(path, text);
   } catch (const DosError& e) {
-    result.pass = PassResult{
-        false, ReasonName(path) + ": " + IoErrorReason(e, ReasonName(path)) +
-                   "; the old file was kept"};
+    result.pass = PassResult{false, ReasonName(path) + ": " + IoErrorReason(e, ReasonName(path)) +
+                                        "; the old file was kept"};
   }
   return result;
 }

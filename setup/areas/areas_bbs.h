@@ -35,21 +35,21 @@ inline constexpr std::string_view kDefaultAreasBbs = "\\TW\\AREAS.BBS";
 struct AreasBbsOptions {
   static constexpr size_t kSize = 132;
 
-  bool message_base = true;  // the first entry names the message base
+  bool message_base = true;                               // the first entry names the message base
   std::string file_name = std::string(kDefaultAreasBbs);  // string[128]
-  bool only_nodes = false;   // existing areas take the links of their line
-  bool overwrite = false;    // FOLDERS.TW starts empty
+  bool only_nodes = false;  // existing areas take the links of their line
+  bool overwrite = false;   // FOLDERS.TW starts empty
 
   static const RecordLayout& Layout();
 };
 
 // One area line, read.
 struct AreasBbsEntry {
-  std::string name;                   // upper-cased, at most 51 characters
+  std::string name;  // upper-cased, at most 51 characters
   uint8_t area_type = TFolder::kHudson;
-  uint8_t board = 0;                  // 1 to 200, or 0
-  std::string base_path;              // "$" or "!" path, a directory with "\"
-  std::vector<TFidoAddr> links;       // each once, in line order
+  uint8_t board = 0;             // 1 to 200, or 0
+  std::string base_path;         // "$" or "!" path, a directory with "\"
+  std::vector<TFidoAddr> links;  // each once, in line order
 };
 
 // Reads one line (trimmed and upper-cased first); nothing for a line that

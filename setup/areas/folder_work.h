@@ -26,8 +26,8 @@
 #include "db/indexes.h"
 #include "db/record_file.h"
 #include "db/rewrite.h"
-#include "platform/file.h"
 #include "db/sort.h"
+#include "platform/file.h"
 
 namespace tw {
 

@@ -30,7 +30,9 @@ void ApplyLinks(Links& area, const Links& tmpl, LinkMode mode, Same same) {
         area[free] = link;
       }
       break;
-    case LinkMode::kOverwrite: area = tmpl; break;
+    case LinkMode::kOverwrite:
+      area = tmpl;
+      break;
     case LinkMode::kRemove:
       for (const auto& link : tmpl) {
         if (!link.used()) continue;
@@ -42,7 +44,8 @@ void ApplyLinks(Links& area, const Links& tmpl, LinkMode mode, Same same) {
         }
       }
       break;
-    case LinkMode::kNone: break;
+    case LinkMode::kNone:
+      break;
   }
 }
 
@@ -50,19 +53,27 @@ void ApplyLinks(Links& area, const Links& tmpl, LinkMode mode, Same same) {
 
 const char* LinkModeName(LinkMode mode) {
   switch (mode) {
-    case LinkMode::kAdd: return "ADD";
-    case LinkMode::kOverwrite: return "OVERWRITE";
-    case LinkMode::kRemove: return "REMOVE";
-    default: return "none";
+    case LinkMode::kAdd:
+      return "ADD";
+    case LinkMode::kOverwrite:
+      return "OVERWRITE";
+    case LinkMode::kRemove:
+      return "REMOVE";
+    default:
+      return "none";
   }
 }
 
 LinkMode NextLinkMode(LinkMode mode) {
   switch (mode) {
-    case LinkMode::kAdd: return LinkMode::kOverwrite;
-    case LinkMode::kOverwrite: return LinkMode::kRemove;
-    case LinkMode::kRemove: return LinkMode::kNone;
-    default: return LinkMode::kAdd;
+    case LinkMode::kAdd:
+      return LinkMode::kOverwrite;
+    case LinkMode::kOverwrite:
+      return LinkMode::kRemove;
+    case LinkMode::kRemove:
+      return LinkMode::kNone;
+    default:
+      return LinkMode::kAdd;
   }
 }
 

@@ -67,8 +67,12 @@ TFolder AreaOf(const TRaMessageArea& ra, size_t number, const TRaConfig& config,
   if (std::string origin = TrimText(ra.origin); !origin.empty()) area.origin_line = origin;
   area.area_type = (ra.attribute & TRaMessageArea::kJamBase) ? TFolder::kJam : TFolder::kHudson;
   switch (ra.kind) {
-    case TRaMessageArea::kNetmail: area.echo_area = false; break;
-    case TRaMessageArea::kEchomail: area.echo_area = true; break;
+    case TRaMessageArea::kNetmail:
+      area.echo_area = false;
+      break;
+    case TRaMessageArea::kEchomail:
+      area.echo_area = true;
+      break;
     case TRaMessageArea::kInternet:
       area.echo_area = true;
       area.flags2 |= TFolder::kLst;
@@ -79,7 +83,8 @@ TFolder AreaOf(const TRaMessageArea& ra, size_t number, const TRaConfig& config,
       area.flags2 |= TFolder::kNws;
       area.newsgroup = NewsgroupOf(area.area_name);
       break;
-    default: break;
+    default:
+      break;
   }
   return area;
 }
@@ -124,7 +129,8 @@ ImportResult ImportMessagesRa(const TConfig& cfg, const MessagesRaOptions& o,
     }
     result.pass = work.Commit(true, progress);
   } catch (const DosError& e) {
-    result.pass = PassResult{false, StoppedReason(DatabasePath(Database(DatabaseId::kFolders), cfg), e)};
+    result.pass =
+        PassResult{false, StoppedReason(DatabasePath(Database(DatabaseId::kFolders), cfg), e)};
   }
   return result;
 }
@@ -161,8 +167,8 @@ ImportResult ImportMgroupsRa(const TConfig& cfg, const MgroupsRaOptions& o,
         std::vector<uint8_t> tail = f->file().ReadTail();
         if (!tail.empty()) {
           // A group being written by another program: it stays at the end.
-          result.pass = PassResult{false, ReasonName(groups) +
-                                              ": ends in part of a record; nothing was changed"};
+          result.pass = PassResult{
+              false, ReasonName(groups) + ": ends in part of a record; nothing was changed"};
           return result;
         }
       }

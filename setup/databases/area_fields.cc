@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/coding.h"
 #include "core/files.h"
 #include "core/mail_address.h"
 #include "core/text.h"
@@ -78,11 +79,10 @@ bool RunLinkList(SetupState& st, Links& links, int x, int y, std::string_view pr
     LabelTable t;
     for (int k = 1; k <= 20; ++k) {
       size_t i = first + size_t(k - 1);
-      t.labels[size_t(k - 1)] =
-          i < used.size()
-              ? std::string("~") + char('A' + k - 1) + " - " +
-                    FitText(text(links[used[i]]), size_t(kLinkWidth), true)
-              : std::string(size_t(kLinkWidth) + 4, ' ');
+      t.labels[size_t(k - 1)] = i < used.size()
+                                    ? std::string("~") + char('A' + k - 1) + " - " +
+                                          FitText(text(links[used[i]]), size_t(kLinkWidth), true)
+                                    : std::string(size_t(kLinkWidth) + 4, ' ');
       t.helps[size_t(k - 1)] = kLinkHelp;
     }
     return t;
@@ -195,10 +195,15 @@ std::optional<uint16_t> ChooseGroup(SetupState& st) {
 std::optional<size_t> ChooseArea(SetupState& st, RecordFile& areas, uint16_t group) {
   std::vector<std::string> texts;
   std::vector<size_t> numbers;
-  areas.ForEach([&](size_t n, const uint8_t* bytes) {
-    TFolder a = TFolder::Decode(bytes);
-    if (a.group == group && a.read_level <= st.user.security) {
-      texts.push_back(a.area_name);
+  // Only the three fields the list needs are read of each area.
+  const RecordLayout& l = TFolder::Layout();
+  const Field& name = *l.Find("area_name");
+  const Field& group_field = *l.Find("group");
+  const Field& read = *l.Find("read_level");
+  areas.ForEach([&](size_t n, const uint8_t* r) {
+    if (DecodeFixed16(r + group_field.offset) == group &&
+        DecodeFixed16(r + read.offset) <= st.user.security) {
+      texts.push_back(DecodeString(r + name.offset, name.capacity));
       numbers.push_back(n);
     }
     return true;
@@ -234,7 +239,8 @@ bool EditFaxBase(SetupState& st, TFolder& area, const ValuePlace& place) {
   if (!in.entered) return false;
   std::string name = UpperText(TrimText(in.text));
   if (name.empty())
-    name = UpperText(TrimText(PickFile(st.cfg.FaxDirectory, "*.FBT", true, place.x, 3, st.palette)));
+    name =
+        UpperText(TrimText(PickFile(st.cfg.FaxDirectory, "*.FBT", true, place.x, 3, st.palette)));
   name = Cut(name, 70);
   bool changed = name != area.fax_base;
   area.fax_base = name;

@@ -32,7 +32,8 @@ std::string AreaTypeValueName(const TConfig& cfg, unsigned value);
 
 namespace area_edit {
 
-inline constexpr FieldEditor kHudsonBoard = edit::Number("hudson_board").Range(0, 200).Error(kBoardError);
+inline constexpr FieldEditor kHudsonBoard =
+    edit::Number("hudson_board").Range(0, 200).Error(kBoardError);
 inline constexpr FieldEditor kGroup = edit::Number("group").Error(kGroupError);
 inline constexpr FieldEditor kReadLevel = edit::Number("read_level").Error(kLevelError);
 inline constexpr FieldEditor kWriteLevel = edit::Number("write_level").Error(kLevelError);
@@ -50,9 +51,11 @@ inline constexpr FieldEditor kGatewayArea =
     edit::Text("gateway_area", 51).Trimmed().Upper().NoBlanks();
 inline constexpr FieldEditor kNewsgroup = edit::Text("newsgroup", 80).Trimmed().Upper().NoBlanks();
 inline constexpr FieldEditor kDistribution = edit::Text("distribution", 44).Trimmed().Upper();
-inline constexpr FieldEditor kListArea = edit::Text("list_area", 80).Trimmed().Check(ListAddressRule);
+inline constexpr FieldEditor kListArea =
+    edit::Text("list_area", 80).Trimmed().Check(ListAddressRule);
 inline constexpr FieldEditor kListTitle = edit::Text("list_title", 40).Trimmed();
-inline constexpr FieldEditor kPostMaster = edit::Text("postmaster", 80).Trimmed().Check(PostMasterRule);
+inline constexpr FieldEditor kPostMaster =
+    edit::Text("postmaster", 80).Trimmed().Check(PostMasterRule);
 inline constexpr FieldEditor kListUserbase =
     edit::Text("list_userbase", 8).Trimmed().Upper().Check(FileStemRule);
 inline constexpr FieldEditor kFaxBase = edit::Text("fax_base", 70).Trimmed().Upper();

@@ -100,16 +100,19 @@ bool RunGateway(DbSession& s, const ValuePlace&) {
     s.MarkModified();
   };
   f.keys = {
-      {kF2, [&](const FormPlace&) {
+      {kF2,
+       [&](const FormPlace&) {
          EditSubscribers(st, area, x + 3, y + 1);
          return false;
        }},
-      {kF4, [&](const FormPlace&) {
+      {kF4,
+       [&](const FormPlace&) {
          if (!area.echo_area || area.newsgroup.empty() || !(area.flags2 & TFolder::kNws))
            return false;
          return EditNewsLinks(st, area, x + 3, y + 1);
        }},
-      {kF6, [&](const FormPlace&) {
+      {kF6,
+       [&](const FormPlace&) {
          if (!area.echo_area) return false;
          return EditFidoLinks(st, area, x + 3, y + 1);
        }},

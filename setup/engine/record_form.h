@@ -65,7 +65,7 @@ struct FormItem {
 };
 
 struct FormWindow {
-  std::string_view menu;  // "34": the labels [340] .. [34L]
+  std::string_view menu;        // "34": the labels [340] .. [34L]
   std::vector<FormItem> items;  // in item order
   // The widest value column; windows side by side share the columns the
   // screen has left after their menus.
@@ -80,7 +80,7 @@ struct FormPlace {
 };
 
 struct FormKey {
-  uint8_t scan;  // the extended key
+  uint8_t scan;                                  // the extended key
   std::function<bool(const FormPlace& at)> run;  // true when it changed the record
 };
 

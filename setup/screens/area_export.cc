@@ -22,8 +22,9 @@ bool ConfirmReplace(const ValuePlace& place) {
 
 bool ExportItem(SetupState& st, const ValuePlace& place) {
   bool modified = false;
-  LineEntryResult in = LineEntry(false, false, kDefaultAreasBbs, 129, place.x, place.row,
-                                 place.x + place.width - 1, place.row, kBlack, kLightGrey, modified);
+  LineEntryResult in =
+      LineEntry(false, false, kDefaultAreasBbs, 129, place.x, place.row, place.x + place.width - 1,
+                place.row, kBlack, kLightGrey, modified);
   if (!in.entered) return false;
   std::string path = UpperText(TrimText(in.text));
   if (path.empty()) return false;

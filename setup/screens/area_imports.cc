@@ -27,18 +27,16 @@ const ConfigScreen kImportMenu{
     "390",
     {
         {'0', "~AREAS.BBS", "Import message areas from an AREAS.BBS file", edit::Submenu("3A0")},
-        {'1', "~MESSAGES.RA", "Import message areas from RemoteAccess 2.00",
-         edit::Submenu("3B0")},
-        {'2', "M~GROUPS.RA", "Import message groups from RemoteAccess 2.00",
-         edit::Submenu("3C0")},
+        {'1', "~MESSAGES.RA", "Import message areas from RemoteAccess 2.00", edit::Submenu("3B0")},
+        {'2', "M~GROUPS.RA", "Import message groups from RemoteAccess 2.00", edit::Submenu("3C0")},
         {'3', "Quit", "Return to Previous Menu", edit::Quit()},
     }};
 TW_REGISTER_CONFIG_SCREEN(kImportMenu);
 
 // A file name typed: stored upper-cased and trimmed; a name of a file that
 // is not there is stored all the same and shown as not found.
-FormItem FileItem(char item, std::string_view label, std::string_view help,
-                  std::string_view field, const RecordLayout& layout, void* record) {
+FormItem FileItem(char item, std::string_view label, std::string_view help, std::string_view field,
+                  const RecordLayout& layout, void* record) {
   FieldEditor e = edit::Text(field, 128).Trimmed().Upper();
   return {item, label, help, e, [e, &layout, record](const ValuePlace& place) {
             FieldRef ref = ResolveField(layout, record, e);
@@ -112,10 +110,14 @@ void AreasBbsScreen(SetupState& st, int x, int y) {
              return EditField(edit::Switch("overwrite"),
                               ResolveField(l, &o, edit::Switch("overwrite")), st, p);
            },
-           [&] { return ShownValue{o.overwrite ? "ON " : "OFF", o.only_nodes}; }},
-          ExecuteItem('4', [&] {
-            RunImport([&](const PassProgress& p) { return ImportAreasBbs(st.cfg, o, p); });
-          }),
+           [&] {
+             return ShownValue{o.overwrite ? "ON " : "OFF", o.only_nodes};
+           }},
+          ExecuteItem('4',
+                      [&] {
+                        RunImport(
+                            [&](const PassProgress& p) { return ImportAreasBbs(st.cfg, o, p); });
+                      }),
           {'5', "Quit", "Return to Previous Menu", edit::Quit()},
       });
   f.keys = {{kF3, [&](const FormPlace& at) {
@@ -139,9 +141,11 @@ void MessagesRaScreen(SetupState& st, int x, int y) {
                    "config", l, &o),
           {'2', "~Overwrite config", "Start from no areas: every area of FOLDERS.TW is replaced",
            edit::Switch("overwrite")},
-          ExecuteItem('3', [&] {
-            RunImport([&](const PassProgress& p) { return ImportMessagesRa(st.cfg, o, p); });
-          }),
+          ExecuteItem('3',
+                      [&] {
+                        RunImport(
+                            [&](const PassProgress& p) { return ImportMessagesRa(st.cfg, o, p); });
+                      }),
           {'4', "Quit", "Return to Previous Menu", edit::Quit()},
       });
   RunRecordForm(f, st, x, y);
@@ -158,9 +162,11 @@ void MgroupsRaScreen(SetupState& st, int x, int y) {
                    &o),
           {'1', "~Overwrite config", "Start from no groups: every group of GROUPS.TW is replaced",
            edit::Switch("overwrite")},
-          ExecuteItem('2', [&] {
-            RunImport([&](const PassProgress& p) { return ImportMgroupsRa(st.cfg, o, p); });
-          }),
+          ExecuteItem('2',
+                      [&] {
+                        RunImport(
+                            [&](const PassProgress& p) { return ImportMgroupsRa(st.cfg, o, p); });
+                      }),
           {'3', "Quit", "Return to Previous Menu", edit::Quit()},
       });
   RunRecordForm(f, st, x, y);

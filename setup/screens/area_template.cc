@@ -26,18 +26,31 @@ constexpr const char kLeftOut[] = "  ";
 
 using G = GlobalField;
 
-// The include switch of each item: left window, then right window ('-' for
-// items without one).
+// The include switch of each item of the left and the right window.
 constexpr std::array<std::pair<char, G>, 9> kLeftSwitches = {{
-    {'1', G::kReadLevel}, {'2', G::kWriteLevel}, {'3', G::kSysopLevel},
-    {'4', G::kMainNode}, {'5', G::kOriginLine}, {'6', G::kTearLine},
-    {'7', G::kAreaType}, {'8', G::kEchoToss}, {'9', G::kEchoNet},
+    {'1', G::kReadLevel},
+    {'2', G::kWriteLevel},
+    {'3', G::kSysopLevel},
+    {'4', G::kMainNode},
+    {'5', G::kOriginLine},
+    {'6', G::kTearLine},
+    {'7', G::kAreaType},
+    {'8', G::kEchoToss},
+    {'9', G::kEchoNet},
 }};
 constexpr std::array<std::pair<char, G>, 12> kRightSwitches = {{
-    {'0', G::kPostMaster}, {'1', G::kListUserbase}, {'2', G::kWelcomeFile},
-    {'3', G::kQueryFile}, {'4', G::kFileServer}, {'5', G::kFaxBase},
-    {'6', G::kFaxGrade}, {'7', G::kDistribution}, {'8', G::kFolderFlags2},
-    {'9', G::kFolderFlags3}, {'A', G::kSignature}, {'B', G::kGetPaths},
+    {'0', G::kPostMaster},
+    {'1', G::kListUserbase},
+    {'2', G::kWelcomeFile},
+    {'3', G::kQueryFile},
+    {'4', G::kFileServer},
+    {'5', G::kFaxBase},
+    {'6', G::kFaxGrade},
+    {'7', G::kDistribution},
+    {'8', G::kFolderFlags2},
+    {'9', G::kFolderFlags3},
+    {'A', G::kSignature},
+    {'B', G::kGetPaths},
 }};
 
 std::optional<G> SwitchOf(size_t window, char item) {
@@ -53,7 +66,9 @@ class TemplateScreen {
  public:
   // Default Areas edits DefaultArea itself, Global a copy of it.
   TemplateScreen(SetupState& st, bool global)
-      : st_(st), global_(global), copy_(st.cfg.DefaultArea),
+      : st_(st),
+        global_(global),
+        copy_(st.cfg.DefaultArea),
         area_(global ? copy_ : st.cfg.DefaultArea) {
     options_.group = area_.group;
   }
@@ -82,52 +97,56 @@ class TemplateScreen {
                         {'9', "Echo/~Net", "", area_edit::kEchoNet},
                     }};
     if (global_) {
-      left.items.push_back({'A', "E~xecute!", "", FieldEditor{},
-                            [this](const ValuePlace&) {
-                              Execute();
-                              return false;
-                            },
-                            {}, "39"});
+      FormItem execute{'A', "E~xecute!", "", FieldEditor{}, [this](const ValuePlace&) {
+                         Execute();
+                         return false;
+                       }};
+      execute.menu = "39";  // the label [39A]
+      left.items.push_back(execute);
       left.items.push_back({'B', "Quit", "", edit::Quit()});
     } else {
       left.items.push_back(ConfigSwitch('A', "News Nam~e", "NewsNameFromArea"));
       left.items.push_back(ConfigSwitch('B', "~List Name", "ListNameFromArea"));
       left.items.push_back({'C', "Quit", "", edit::Quit()});
     }
-    FormWindow right{"38",
-                     {
-                         {'0', "~PostMaster", "", area_edit::kPostMaster},
-                         {'1', "~List Userbase", "", area_edit::kListUserbase},
-                         {'2', "~Welcome file", "", area_edit::kWelcomeFile},
-                         {'3', "Q~uery file", "", area_edit::kQueryFile},
-                         {'4', "File ~Server", "", area_edit::kFileServer},
-                         {'5', "Fax ~Base", "", area_edit::kFaxBase,
-                          [this](const ValuePlace& p) { return EditFaxBase(st_, area_, p); }},
-                         {'6', "Fax ~Grade", "", area_edit::kFaxGrade},
-                         {'7', "~Distribution", "", area_edit::kDistribution},
-                         {'8', "Folder Flag ~2", "", area_edit::kFlags2},
-                         {'9', "Folder Flag ~3", "", area_edit::kFlags3},
-                         {'A', "S~ignature", "", area_edit::kSignature},
-                         {'B', "G~ET paths", "", area_edit::kGetPaths},
-                         {'C', "~Fido Links", "", FieldEditor{},
-                          [this](const ValuePlace&) { return EditFidoLinks(st_, area_, kX + 3, kY + 1); },
-                          [this] { return LinksValue(true); }},
-                         {'D', "~News Links", "", FieldEditor{},
-                          [this](const ValuePlace&) { return EditNewsLinks(st_, area_, kX + 3, kY + 1); },
-                          [this] { return LinksValue(false); }},
-                     }};
+    FormWindow right{
+        "38",
+        {
+            {'0', "~PostMaster", "", area_edit::kPostMaster},
+            {'1', "~List Userbase", "", area_edit::kListUserbase},
+            {'2', "~Welcome file", "", area_edit::kWelcomeFile},
+            {'3', "Q~uery file", "", area_edit::kQueryFile},
+            {'4', "File ~Server", "", area_edit::kFileServer},
+            {'5', "Fax ~Base", "", area_edit::kFaxBase,
+             [this](const ValuePlace& p) { return EditFaxBase(st_, area_, p); }},
+            {'6', "Fax ~Grade", "", area_edit::kFaxGrade},
+            {'7', "~Distribution", "", area_edit::kDistribution},
+            {'8', "Folder Flag ~2", "", area_edit::kFlags2},
+            {'9', "Folder Flag ~3", "", area_edit::kFlags3},
+            {'A', "S~ignature", "", area_edit::kSignature},
+            {'B', "G~ET paths", "", area_edit::kGetPaths},
+            {'C', "~Fido Links", "", FieldEditor{},
+             [this](const ValuePlace&) { return EditFidoLinks(st_, area_, kX + 3, kY + 1); },
+             [this] { return LinksValue(true); }},
+            {'D', "~News Links", "", FieldEditor{},
+             [this](const ValuePlace&) { return EditNewsLinks(st_, area_, kX + 3, kY + 1); },
+             [this] { return LinksValue(false); }},
+        }};
     f.windows = {left, right};
-    f.bottom_line = global_ ? " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base <F10> Toggle"
-                            : " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base";
+    f.bottom_line = global_
+                        ? " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base <F10> Toggle"
+                        : " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base";
     f.changed = [this] {
       if (!global_) st_.modified = true;
     };
     f.keys = {
-        {kF2, [this](const FormPlace&) {
+        {kF2,
+         [this](const FormPlace&) {
            EditSubscribers(st_, area_, kX + 3, kY + 1);
            return false;
          }},
-        {kF3, [this](const FormPlace& at) {
+        {kF3,
+         [this](const FormPlace& at) {
            static constexpr std::pair<char, std::string_view> kFiles[] = {
                {'2', "welcome_file"}, {'3', "query_file"}, {'A', "signature"}, {'B', "get_paths"}};
            for (const auto& [item, field] : kFiles)
@@ -163,7 +182,10 @@ class TemplateScreen {
   FormItem ConfigSwitch(char item, std::string_view label, std::string_view field) {
     FieldEditor e = edit::Switch(field);
     FieldRef ref = ResolveField(TConfig::Layout(), &st_.cfg, e);
-    return {item, label, "", FieldEditor{},
+    return {item,
+            label,
+            "",
+            FieldEditor{},
             [this, e, ref](const ValuePlace& p) {
               bool changed = EditField(e, ref, st_, p);
               if (changed) st_.modified = true;

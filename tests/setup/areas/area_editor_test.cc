@@ -45,9 +45,10 @@ TEST_F(AreaEditorTest, AnEmptyEditorShowsTheTemplateAndLeavesNoFile) {
 
 TEST_F(AreaEditorTest, AHudsonBoardOfAnotherAreaMovesThereAndNoneIsAlwaysAllowed) {
   PutAreas({AreaBytes("ALPHA"), AreaBytes("BRAVO").Board(5)});
-  SetupSessionResult r = Edit("H5{ENTER}"      // BRAVO has 5: the editor moves to it
-                               "{HOME}H250{ENTER}{ESC}"  // out of range
-                               "{END}H0{ENTER}");        // back to none, though ALPHA has none
+  SetupSessionResult r = Edit(
+      "H5{ENTER}"               // BRAVO has 5: the editor moves to it
+      "{HOME}H250{ENTER}{ESC}"  // out of range
+      "{END}H0{ENTER}");        // back to none, though ALPHA has none
   int moved = FrameWith(r, " 2/2  Ins");
   ASSERT_GE(moved, 0);
   EXPECT_TRUE(r.frames[size_t(moved)].Contains("BRAVO"));
@@ -61,10 +62,9 @@ TEST_F(AreaEditorTest, EditingGroupOrLevelRebuildsTheIndexesWithoutSorting) {
   // Area group: ESC in the (empty) group list opens the number entry.
   SetupSessionResult r = Edit("A{ESC}7{ENTER}R9{ENTER}");
   EXPECT_TRUE(AnyFrameWith(r, "Default Group (0)"));
-  EXPECT_TRUE(SameBytes(Folders(), AreaBytes("ZED").Group(7).Levels(9, 0, 0).bytes() +
-                                       AreaBytes("ABE").bytes()));
-  EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")),
-            FolderIndex("ZED", 7, 9, 0) + FolderIndex("ABE", 0, 0, 1));
+  EXPECT_TRUE(SameBytes(
+      Folders(), AreaBytes("ZED").Group(7).Levels(9, 0, 0).bytes() + AreaBytes("ABE").bytes()));
+  EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")), FolderIndex("ZED", 7, 9, 0) + FolderIndex("ABE", 0, 0, 1));
 }
 
 TEST_F(AreaEditorTest, RenamingSortsAndAGroupOutOfRangeIsRefused) {
@@ -78,7 +78,8 @@ TEST_F(AreaEditorTest, RenamingSortsAndAGroupOutOfRangeIsRefused) {
 }
 
 TEST_F(AreaEditorTest, DeletingMayTakeOnlyTheFilesNoOtherAreaNames) {
-  PutAreas({AreaBytes("ALPHA").Welcome("WEL").Userbase("SUBS"), AreaBytes("BRAVO").Userbase("SUBS")});
+  PutAreas(
+      {AreaBytes("ALPHA").Welcome("WEL").Userbase("SUBS"), AreaBytes("BRAVO").Userbase("SUBS")});
   for (const char* f : {"WEL.SRA", "SUBS.DAT", "SUBS.IDX", "KEEP.SRA"})
     WriteTextFile(Areas(f), "x");
   SetupSessionResult r = Edit("{DEL}YY");
@@ -98,23 +99,29 @@ TEST_F(AreaEditorTest, UucpLinksAreAddedRemovedAndFlagged) {
       "G{F4}"
       "{INS}alpha{ENTER}{INS}bravo{ENTER}{INS}charlie{ENTER}{INS}delta{ENTER}{INS}echo{ENTER}"
       "{INS}MYSELF{ENTER}{INS}a b{ENTER}{INS}Alpha{ENTER}{INS}{ENTER}"  // all refused
-      "{DOWN}{DOWN}{DEL}"   // the third: CHARLIE
-      "A{ENTER}{ESC}"       // ALPHA's flags: SND off
-      "{ESC}{ESC}");        // the list, the gateway
+      "{DOWN}{DOWN}{DEL}"                                               // the third: CHARLIE
+      "A{ENTER}{ESC}"                                                   // ALPHA's flags: SND off
+      "{ESC}{ESC}");                                                    // the list, the gateway
   EXPECT_TRUE(AnyFrameWith(r, " INS - Insert Node    DEL - Remove Node  ENTER - Flags"));
   EXPECT_TRUE(AnyFrameWith(r, "C - CHARLIE"));
-  std::string want = AreaBytes("NEWS").Echo(true).Flags2(0x0002).Newsgroup("COMP.X")
-                         .NewsLink(0, "ALPHA", 2).NewsLink(1, "BRAVO").NewsLink(2, "DELTA")
+  std::string want = AreaBytes("NEWS")
+                         .Echo(true)
+                         .Flags2(0x0002)
+                         .Newsgroup("COMP.X")
+                         .NewsLink(0, "ALPHA", 2)
+                         .NewsLink(1, "BRAVO")
+                         .NewsLink(2, "DELTA")
                          .NewsLink(3, "ECHO");
   EXPECT_TRUE(SameBytes(Folders(), want));
 }
 
 TEST_F(AreaEditorTest, FidoLinksRefuseOwnInvalidAndRepeatedNodes) {
   PutAreas({AreaBytes("ECHO").Echo(true)});
-  Edit("G{F6}{INS}99:99/1{ENTER}{INS}2:250/0010{ENTER}{INS}2:250/10{ENTER}{INS}junk{ENTER}"
-        "{INS}1:2/3.4{ENTER}{ESC}{ESC}");
-  EXPECT_TRUE(SameBytes(Folders(), AreaBytes("ECHO").Echo(true).FidoLink(0, 2, 250, 10, 0)
-                                       .FidoLink(1, 1, 2, 3, 4)));
+  Edit(
+      "G{F6}{INS}99:99/1{ENTER}{INS}2:250/0010{ENTER}{INS}2:250/10{ENTER}{INS}junk{ENTER}"
+      "{INS}1:2/3.4{ENTER}{ESC}{ESC}");
+  EXPECT_TRUE(SameBytes(
+      Folders(), AreaBytes("ECHO").Echo(true).FidoLink(0, 2, 250, 10, 0).FidoLink(1, 1, 2, 3, 4)));
 }
 
 TEST_F(AreaEditorTest, FullFidoListTakesNoMore) {
@@ -133,8 +140,12 @@ TEST_F(AreaEditorTest, WarningsUnderThePanel) {
   cfg_.PrimaryGatewayNode = "2:250/99";
   cfg_.SecondaryBbsNode = "3:1/1";
   cfg_.SecondaryGatewayNode = "3:1/99";
-  PutAreas({AreaBytes("ONE").Echo(true).Flags2(0x0002).FidoLink(0, 1, 1, 1, 0)
-                .Flags3(0x0001).MainNode("2:250/1"),
+  PutAreas({AreaBytes("ONE")
+                .Echo(true)
+                .Flags2(0x0002)
+                .FidoLink(0, 1, 1, 1, 0)
+                .Flags3(0x0001)
+                .MainNode("2:250/1"),
             AreaBytes("TWO").Echo(false).Flags3(0x0001).MainNode("3:1/1"),
             AreaBytes("THREE").Echo(false).Flags3(0x0001).MainNode("9:9/9")});
   SetupSessionResult r = Edit("{RIGHT}{RIGHT}{RIGHT}");
@@ -178,8 +189,9 @@ TEST_F(AreaEditorTest, BrowsingShowsOnlyWhatTheUserMaySee) {
 TEST_F(AreaEditorTest, GatewayFieldsAndTheirRules) {
   cfg_.UucpDomain[0] = "bbs.example";
   PutAreas({AreaBytes("LIST").Echo(true)});
-  Edit("GYmy gate{ENTER}Ncomp os{ENTER}Aa list{ENTER}Amy-list@bbs.example{ENTER}"
-        "Ppostmast{ENTER}Tt.x\\y{ENTER}Gb{ENTER}{ESC}");
+  Edit(
+      "GYmy gate{ENTER}Ncomp os{ENTER}Aa list{ENTER}Amy-list@bbs.example{ENTER}"
+      "Ppostmast{ENTER}Tt.x\\y{ENTER}Gb{ENTER}{ESC}");
   std::vector<TFolder> got = ReadAllRecords<TFolder>(Areas("FOLDERS.TW"));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].gateway_area, "MYGATE");
@@ -193,10 +205,11 @@ TEST_F(AreaEditorTest, GatewayFieldsAndTheirRules) {
 }
 
 TEST_F(AreaEditorTest, SubscribersAreSortedAndIndexedAtTheirClose) {
-  PutAreas({AreaBytes("LIST").Echo(true).ListArea("L@X.ORG").Flags2(0x0004 | 0x0008)
-                .Userbase("SUBS")});
-  Edit("G{F2}{INS}zed@x.org{ENTER}{INS}no address{ENTER}{INS}amy@x.org{ENTER}"
-        "Njohn smith{ENTER}{INS}ZED@X.ORG{ENTER}{ESC}{ESC}");
+  PutAreas(
+      {AreaBytes("LIST").Echo(true).ListArea("L@X.ORG").Flags2(0x0004 | 0x0008).Userbase("SUBS")});
+  Edit(
+      "G{F2}{INS}zed@x.org{ENTER}{INS}no address{ENTER}{INS}amy@x.org{ENTER}"
+      "Njohn smith{ENTER}{INS}ZED@X.ORG{ENTER}{ESC}{ESC}");
   // TListUser: address 0, name 81, flags 171.
   auto user = [](std::string_view address, std::string_view name) {
     return HandRecord(173).Text(0, address).Text(81, name).bytes();
@@ -228,8 +241,10 @@ TEST_F(AreaEditorTest, FlagsTheFaxBaseListAndAGatewayChangeThatSorts) {
   // Flags 2: VIP, then TAB to NWS: a gateway change. Flags 3: FAX (TAB).
   // Fax Base: an empty entry offers the phone books.
   Edit("G2{ENTER}{TAB}{ENTER}{ESC}3{TAB}{ENTER}{ESC}B{ENTER}A{ESC}");
-  EXPECT_TRUE(SameBytes(Folders(), AreaBytes("ABE").bytes() + AreaBytes("ZED").Echo(true)
-                                       .Flags2(0x0003).Flags3(0x0002).FaxBase("CLIENTS").bytes()));
+  EXPECT_TRUE(SameBytes(
+      Folders(),
+      AreaBytes("ABE").bytes() +
+          AreaBytes("ZED").Echo(true).Flags2(0x0003).Flags3(0x0002).FaxBase("CLIENTS").bytes()));
 }
 
 TEST_F(AreaEditorTest, ListFilesAreEditedOnlyForALocalList) {
@@ -253,7 +268,8 @@ TEST_F(GroupEditorTest, ANewGroupTakesAFreeNumberAndTheFileIsSorted) {
   WriteFileAtomic(Areas("GROUPS.TW"), GroupBytes("Zeta", 1) + GroupBytes("Beta", 3));
   SaveCfg();
   // Two groups: the new one would be 3, which Beta has, so 4.
-  SetupSessionResult r = Run("RG{INS}alpha{ENTER}S12{ENTER}{INS}beta{ENTER}N1{ENTER}" + std::string(kLeave));
+  SetupSessionResult r =
+      Run("RG{INS}alpha{ENTER}S12{ENTER}{INS}beta{ENTER}N1{ENTER}" + std::string(kLeave));
   EXPECT_EQ(Bytes(Areas("GROUPS.TW")),
             GroupBytes("alpha", 4, 12) + GroupBytes("Beta", 3) + GroupBytes("Zeta", 1));
   // Ins of beta moved to Beta; its number 1 moved to Zeta.

@@ -19,8 +19,7 @@ class AreaManagerTest : public AreaTest {
 
 TEST_F(AreaManagerTest, EveryItemOpensAScreen) {
   SaveCfg();
-  for (const char* keys : {"A{ESC}", "G{ESC}", "D{ESC}", "N{ESC}", "B{ESC}", "I{ESC}",
-                           "E{ESC}"}) {
+  for (const char* keys : {"A{ESC}", "G{ESC}", "D{ESC}", "N{ESC}", "B{ESC}", "I{ESC}", "E{ESC}"}) {
     SetupSessionResult r = Run(std::string("R") + keys + kOut);
     EXPECT_FALSE(AnyFrameWith(r, "not available yet")) << keys;
   }
@@ -35,13 +34,13 @@ TEST_F(AreaManagerTest, DefaultAreasChangesTheTemplateInTwCfg) {
   std::string before = Bytes(dir() + "TW.CFG");
   ASSERT_EQ(before[4115], 1);  // News Name, ON by default
   // Read level and News Name on the left; TAB, the distribution on the right.
-  SetupSessionResult r = Run("RDR50{ENTER}E{ENTER}{ESC}{TAB}Dlocal{ENTER}{ESC}" +
-                             std::string(kOut) + "Y");
+  SetupSessionResult r =
+      Run("RDR50{ENTER}E{ENTER}{ESC}{TAB}Dlocal{ENTER}{ESC}" + std::string(kOut) + "Y");
   EXPECT_TRUE(AnyFrameWith(r, " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base"));
   EXPECT_FALSE(AnyFrameWith(r, "<F10> Toggle"));
   std::string expected = before;
-  expected[6702 + 55] = 50;  // DefaultArea: read level
-  expected[4115] = 0;        // NewsNameFromArea
+  expected[6702 + 55] = 50;                                       // DefaultArea: read level
+  expected[4115] = 0;                                             // NewsNameFromArea
   expected.replace(6702 + 7619, 6, std::string("\x05LOCAL", 6));  // distribution, was "world"
   EXPECT_TRUE(SameBytes(Bytes(dir() + "TW.CFG"), expected));
 }
@@ -62,14 +61,14 @@ TEST_F(AreaManagerTest, GlobalChangesTheGroupAndLeavesTheTemplate) {
   std::string cfg_before = Bytes(dir() + "TW.CFG");
   // The group by number (ESC in the group list), read level 40, Origin
   // Line left out with F10, then Execute! and Enter to confirm.
-  SetupSessionResult r = Run("RBA{ESC}2{ENTER}R40{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{F10}X{ENTER}{ESC}" +
-                             std::string(kOut));
+  SetupSessionResult r = Run(
+      "RBA{ESC}2{ENTER}R40{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{F10}X{ENTER}{ESC}" + std::string(kOut));
   EXPECT_TRUE(AnyFrameWith(r, "<F10> Toggle"));
   EXPECT_TRUE(AnyFrameWith(r, "Confirm operation? Y/n"));
   EXPECT_FALSE(AnyFrameWith(r, "Do you want to save?"));
   EXPECT_EQ(Bytes(dir() + "TW.CFG"), cfg_before);
-  std::string a = AreaBytes("A").Template(cfg_).Group(2).Levels(40, 0, 65535).Origin("mine")
-                      .Newsgroup("A");
+  std::string a =
+      AreaBytes("A").Template(cfg_).Group(2).Levels(40, 0, 65535).Origin("mine").Newsgroup("A");
   EXPECT_TRUE(SameBytes(Folders(), a + AreaBytes("B").Group(3).Echo(true).bytes()));
   EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")), FolderIndex("A", 2, 40, 0) + FolderIndex("B", 3, 0, 1));
   EXPECT_EQ(Bytes(Areas("NEWS.NDX")), Long(KeyCrc("A")) + Long(0));
@@ -111,7 +110,8 @@ TEST_F(AreaManagerTest, AreasBbsImportFromItsScreen) {
   // which then cannot be chosen; with Only Nodes off again it can.
   SetupSessionResult r =
       Run("RIAF\\nothere.bbs{ENTER}{ESC}F\\areas.bbs{ENTER}N{ENTER}{ESC}O"
-          "N{ENTER}{ESC}O{ENTER}{ESC}X{ESC}{ESC}" + std::string(kOut));
+          "N{ENTER}{ESC}O{ENTER}{ESC}X{ESC}{ESC}" +
+          std::string(kOut));
   EXPECT_TRUE(AnyFrameWith(r, "File not found! Press ESC"));
   EXPECT_TRUE(AnyFrameWith(r, "\\AREAS.BBS"));
   // Overwrite was ON at Execute!: OLD is gone.

@@ -18,7 +18,8 @@ std::vector<std::string> Names(const NewsLinks& links) {
 
 TEST(AreaLinks, RemovingKeepsTheUsedSlotsTogetherInTheirOrder) {
   NewsLinks links{};
-  for (const char* n : {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"}) ASSERT_TRUE(AddLink(links, n));
+  for (const char* n : {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"})
+    ASSERT_TRUE(AddLink(links, n));
   RemoveLink(links, 2);
   EXPECT_EQ(Names(links), (std::vector<std::string>{"ALPHA", "BRAVO", "DELTA", "ECHO"}));
   EXPECT_EQ(UsedSlots(links), (std::vector<size_t>{0, 1, 2, 3}));
@@ -40,8 +41,8 @@ TEST(AreaLinks, AFullListTakesNoMore) {
 }
 
 TEST(HudsonBoards, OnlyOneTo200AreBoards) {
-  for (auto [n, board] : {std::pair{0LL, 0}, {1LL, 1}, {200LL, 200}, {201LL, 0}, {250LL, 0},
-                          {-5LL, 0}, {70000LL, 0}})
+  for (auto [n, board] :
+       {std::pair{0LL, 0}, {1LL, 1}, {200LL, 200}, {201LL, 0}, {250LL, 0}, {-5LL, 0}, {70000LL, 0}})
     EXPECT_EQ(HudsonBoardOf(n), board) << n;
 }
 

@@ -28,7 +28,7 @@ TEST(AreasBbsLine, EntriesOfALine) {
   };
   const Case cases[] = {
       {"123 Local 2:1/1 2 3", true, "LOCAL", 1, 123, "", "2:1/1 2:1/2 2:1/3"},
-      {"250 FAR 2:1/1", true, "FAR", 1, 0, "", "2:1/1"},           // no such board
+      {"250 FAR 2:1/1", true, "FAR", 1, 0, "", "2:1/1"},  // no such board
       {"99999999999999999999 HUGE", true, "HUGE", 1, 0, "", ""},
       {"$C:\\SQ\\ECHO ECHO 2:1/1", true, "ECHO", 3, 0, "C:\\SQ\\ECHO", "2:1/1"},
       {"!c:\\jam\\echo echo", true, "ECHO", 2, 0, "C:\\JAM\\ECHO", ""},
@@ -89,8 +89,12 @@ TEST(AreasBbsLine, ExportShortForms) {
     const char* first;
   };
   const Base bases[] = {
-      {1, 12, "", "12"}, {1, 0, "", "P"},           {2, 0, "C:\\JAM\\X", "!C:\\JAM\\X"},
-      {2, 0, "", "P"},   {3, 0, "C:\\SQ\\X", "$C:\\SQ\\X"}, {0, 0, "C:\\MSG\\", "P"},
+      {1, 12, "", "12"},
+      {1, 0, "", "P"},
+      {2, 0, "C:\\JAM\\X", "!C:\\JAM\\X"},
+      {2, 0, "", "P"},
+      {3, 0, "C:\\SQ\\X", "$C:\\SQ\\X"},
+      {0, 0, "C:\\MSG\\", "P"},
       {4, 0, "", "P"},
   };
   for (const Base& b : bases) {
@@ -99,7 +103,8 @@ TEST(AreasBbsLine, ExportShortForms) {
     a.area_type = b.type;
     a.hudson_board = b.board;
     a.base_path = b.path;
-    EXPECT_EQ(AreasBbsLine(a), std::string(b.first) + "  A_NAME_LONGER_THAN_THE_THIRTY_SIX_COLUMNS");
+    EXPECT_EQ(AreasBbsLine(a),
+              std::string(b.first) + "  A_NAME_LONGER_THAN_THE_THIRTY_SIX_COLUMNS");
   }
 }
 
@@ -122,7 +127,8 @@ class AreasBbsImportTest : public AreaTest {
 
 TEST_F(AreasBbsImportTest, NewAreasFromTheTemplateSortedAndIndexed) {
   // The first line is never an area; CR LF and LF both end lines.
-  ImportResult r = Import(File("ZULU first line\r\n123 zulu 2:250/1 2\r\n; note\n\n$D:\\SQ\\ALPHA alpha\n"));
+  ImportResult r =
+      Import(File("ZULU first line\r\n123 zulu 2:250/1 2\r\n; note\n\n$D:\\SQ\\ALPHA alpha\n"));
   ASSERT_TRUE(r.ran);
   ASSERT_TRUE(r.pass.ok) << r.pass.reason;
   EXPECT_EQ(r.added, 2u);
@@ -135,9 +141,12 @@ TEST_F(AreasBbsImportTest, NewAreasFromTheTemplateSortedAndIndexed) {
                          .FidoLink(0, 2, 250, 1, 0)
                          .FidoLink(1, 2, 250, 2, 0);
   EXPECT_TRUE(SameBytes(Folders(), alpha + zulu));
-  EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")), FolderIndex("ALPHA", 0, 0, 0) + FolderIndex("ZULU", 0, 0, 1));
-  EXPECT_EQ(Bytes(Areas("FOLDERS.CDX")), Long(KeyCrc("ALPHA")) + Long(0) + Long(KeyCrc("ZULU")) + Long(1));
-  EXPECT_EQ(Bytes(Areas("NEWS.NDX")), Long(KeyCrc("ALPHA")) + Long(0) + Long(KeyCrc("ZULU")) + Long(1));
+  EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")),
+            FolderIndex("ALPHA", 0, 0, 0) + FolderIndex("ZULU", 0, 0, 1));
+  EXPECT_EQ(Bytes(Areas("FOLDERS.CDX")),
+            Long(KeyCrc("ALPHA")) + Long(0) + Long(KeyCrc("ZULU")) + Long(1));
+  EXPECT_EQ(Bytes(Areas("NEWS.NDX")),
+            Long(KeyCrc("ALPHA")) + Long(0) + Long(KeyCrc("ZULU")) + Long(1));
   EXPECT_EQ(Bytes(Areas("LISTS.NDX")), "");
 }
 
@@ -220,11 +229,16 @@ TEST_F(AreasBbsImportTest, NothingHappensWithoutAFile) {
 }
 
 TEST_F(AreasBbsImportTest, AnExportReadBackGivesTheSameAreas) {
-  PutAreas({AreaBytes("HUDSON").Type(1).Board(7).Echo(true).FidoLink(0, 2, 1, 1, 0)
-                .FidoLink(1, 2, 1, 2, 0).FidoLink(2, 2, 1, 2, 5).FidoLink(3, 3, 5, 5, 0),
+  PutAreas({AreaBytes("HUDSON")
+                .Type(1)
+                .Board(7)
+                .Echo(true)
+                .FidoLink(0, 2, 1, 1, 0)
+                .FidoLink(1, 2, 1, 2, 0)
+                .FidoLink(2, 2, 1, 2, 5)
+                .FidoLink(3, 3, 5, 5, 0),
             AreaBytes("JAM").Type(2).BasePath("C:\\JAM\\ONE").Echo(true).FidoLink(0, 2, 9, 9, 1),
-            AreaBytes("NETMAIL").Type(1).Echo(false),
-            AreaBytes("PASS").Type(1).Echo(true),
+            AreaBytes("NETMAIL").Type(1).Echo(false), AreaBytes("PASS").Type(1).Echo(true),
             AreaBytes("SQUISH").Type(3).BasePath("C:\\SQ\\TWO").Echo(true)});
   std::vector<TFolder> before = ReadAllRecords<TFolder>(Areas("FOLDERS.TW"));
   ExportResult e = ExportAreasBbs(cfg_, dir() + "OUT.BBS");

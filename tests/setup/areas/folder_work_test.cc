@@ -23,9 +23,9 @@ TEST_F(FolderWorkTest, ACommitSortsKeepsTheEnginesPartialRecordAndIndexes) {
   ASSERT_TRUE(work.Commit(true).ok);
   EXPECT_TRUE(SameBytes(Folders(), AreaBytes("alpha").bytes() + EncodedBytes(added) +
                                        AreaBytes("ZULU").bytes() + "partial"));
-  EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")), FolderIndex("alpha", 0, 0, 0) +
-                                             FolderIndex("MIKE", 0, 0, 1) +
-                                             FolderIndex("ZULU", 0, 0, 2));
+  EXPECT_EQ(
+      Bytes(Areas("FOLDERS.NDX")),
+      FolderIndex("alpha", 0, 0, 0) + FolderIndex("MIKE", 0, 0, 1) + FolderIndex("ZULU", 0, 0, 2));
 }
 
 TEST_F(FolderWorkTest, AreasBeyondTheWindowGoThroughAScratchFile) {
@@ -46,7 +46,8 @@ TEST_F(FolderWorkTest, AreasBeyondTheWindowGoThroughAScratchFile) {
   TFolder alpha, charlie;
   alpha.area_name = "ALPHA";
   charlie.area_name = "CHARLIE";
-  EXPECT_TRUE(SameBytes(Folders(), EncodedBytes(alpha) + AreaBytes("BRAVO").Levels(7, 0, 0).bytes() +
+  EXPECT_TRUE(SameBytes(Folders(), EncodedBytes(alpha) +
+                                       AreaBytes("BRAVO").Levels(7, 0, 0).bytes() +
                                        EncodedBytes(charlie) + AreaBytes("DELTA").bytes()));
   EXPECT_TRUE(FindFiles(Areas("*.$$$")).empty());
 }

@@ -46,9 +46,9 @@ TEST(GlobalLinks, EachModeOnTheFidoLinks) {
     std::vector<int> after;
   };
   const Case cases[] = {
-      {LinkMode::kAdd, {2}, {2, 1}},               // stops at B, which the area has
+      {LinkMode::kAdd, {2}, {2, 1}},  // stops at B, which the area has
       {LinkMode::kAdd, {9}, {9, 1, 2, 3}},
-      {LinkMode::kAdd, {1}, {1}},                  // the first one is there: nothing
+      {LinkMode::kAdd, {1}, {1}},  // the first one is there: nothing
       {LinkMode::kOverwrite, {9, 2}, {1, 2, 3}},
       {LinkMode::kRemove, {1, 9, 2, 8}, {9, 8}},
       {LinkMode::kNone, {9}, {9}},
@@ -100,10 +100,10 @@ TEST(GlobalFields, IncludedFieldsAndTheirConditions) {
   ApplyGlobal(echo, tmpl, all);
   EXPECT_EQ(echo.read_level, 50);
   EXPECT_EQ(echo.origin_line, "New origin");
-  EXPECT_EQ(echo.newsgroup, "MYAREA");      // NWS without a newsgroup
-  EXPECT_EQ(echo.distribution, "world");    // none left after the copy
+  EXPECT_EQ(echo.newsgroup, "MYAREA");    // NWS without a newsgroup
+  EXPECT_EQ(echo.distribution, "world");  // none left after the copy
   EXPECT_EQ(echo.flags3, TFolder::kPkt);
-  EXPECT_EQ(echo.signature, "SIG");         // LST and LOC
+  EXPECT_EQ(echo.signature, "SIG");  // LST and LOC
 
   TFolder net = WithNodes({});
   net.newsgroup = "KEPT";
@@ -147,12 +147,19 @@ TEST_F(RunGlobalTest, OnlyTheGroupChangesAndTheIndexesFollow) {
   ASSERT_TRUE(r.pass.ok) << r.pass.reason;
   EXPECT_EQ(r.changed, 2u);
   auto changed = [](std::string_view name) {
-    return AreaBytes(name).Group(2).Echo(true).Levels(40, 1, 1).Flags2(0x0002).Newsgroup(name)
-        .Distribution("world").FidoLink(0, 2, 250, 7, 0).bytes();
+    return AreaBytes(name)
+        .Group(2)
+        .Echo(true)
+        .Levels(40, 1, 1)
+        .Flags2(0x0002)
+        .Newsgroup(name)
+        .Distribution("world")
+        .FidoLink(0, 2, 250, 7, 0)
+        .bytes();
   };
-  EXPECT_TRUE(SameBytes(Folders(), changed("ALPHA") +
-                                       AreaBytes("BRAVO").Group(3).Echo(true).Levels(1, 1, 1).bytes() +
-                                       changed("CHARLIE")));
+  EXPECT_TRUE(SameBytes(
+      Folders(), changed("ALPHA") + AreaBytes("BRAVO").Group(3).Echo(true).Levels(1, 1, 1).bytes() +
+                     changed("CHARLIE")));
   // The indexes are those of the new file: read levels, and the two
   // newsgroups now gated.
   EXPECT_EQ(Bytes(Areas("FOLDERS.NDX")), FolderIndex("ALPHA", 2, 40, 0) +

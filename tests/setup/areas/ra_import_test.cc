@@ -36,8 +36,7 @@ struct RaArea {
 };
 
 // CONFIG.RA (6331 bytes) with addresses from offset 1178, 8 bytes each.
-std::string ConfigRa(std::initializer_list<std::array<uint16_t, 4>> addresses,
-                     size_t size = 6331) {
+std::string ConfigRa(std::initializer_list<std::array<uint16_t, 4>> addresses, size_t size = 6331) {
   HandRecord r(6331);
   size_t at = 1178;
   for (const auto& a : addresses) {
@@ -89,10 +88,21 @@ TEST_F(RaImportTest, EachKindOfAreaFromItsRecord) {
   ASSERT_TRUE(r.pass.ok) << r.pass.reason;
   EXPECT_EQ(r.added, 5u);
   // Sorted: COMP NEWS, LOCAL CHAT, MAIL, OTHER, USERS.
-  std::string comp = AreaBytes("COMP NEWS").Template(cfg_).Board(4).Levels(0, 0, 0).Type(2)
-                         .Flags2(0x0002).Newsgroup("COMPNEWS");
-  std::string chat = AreaBytes("LOCAL CHAT").Template(cfg_).Board(1).Group(3).Levels(10, 20, 30)
-                         .BasePath("C:\\RA\\CHAT").MainNode("2:250/2.5").Origin("My BBS")
+  std::string comp = AreaBytes("COMP NEWS")
+                         .Template(cfg_)
+                         .Board(4)
+                         .Levels(0, 0, 0)
+                         .Type(2)
+                         .Flags2(0x0002)
+                         .Newsgroup("COMPNEWS");
+  std::string chat = AreaBytes("LOCAL CHAT")
+                         .Template(cfg_)
+                         .Board(1)
+                         .Group(3)
+                         .Levels(10, 20, 30)
+                         .BasePath("C:\\RA\\CHAT")
+                         .MainNode("2:250/2.5")
+                         .Origin("My BBS")
                          .Newsgroup("LOCALCHAT");
   EXPECT_TRUE(SameBytes(Folders().substr(0, TFolder::kSize), comp));
   EXPECT_TRUE(SameBytes(Folders().substr(TFolder::kSize, TFolder::kSize), chat));
@@ -193,7 +203,7 @@ TEST_F(RaImportTest, GroupsNumberedByPositionNeverReuseANumber) {
   ImportResult r = ImportGroups();
   ASSERT_TRUE(r.pass.ok);
   EXPECT_EQ(r.added, 2u);
-  EXPECT_EQ(r.skipped, 2u);  // the second FIDO and LOCAL, by name
+  EXPECT_EQ(r.skipped, 2u);       // the second FIDO and LOCAL, by name
   ASSERT_EQ(r.notes.size(), 1u);  // INTERNET would be group 3, which LOCAL has
   EXPECT_NE(r.notes[0].find("INTERNET"), std::string::npos);
   // Not sorted: the old group first, then the new ones in file order.

@@ -20,21 +20,24 @@ class RecordFormTest : public EngineTest {
     RecordForm f;
     f.layout = &TGroup::Layout();
     f.record = &group_;
-    FormWindow left{"36", {
-        {'0', "Group N~ame", "", edit::Text("name", 51).Trimmed()},
-        {'1', "Group ~Number", "", edit::Number("number")},
-        {'2', "Quit", "", edit::Quit()},
-    }};
-    FormWindow right{"37", {
-        {'0', "~Security", "", edit::Number("security")},
-        {'1', "~Double", "", edit::Quit(),
-         [this](const ValuePlace&) {
-           group_.security = uint16_t(group_.security * 2);
-           return true;
-         },
-         [this] { return ShownValue{"x" + std::to_string(group_.security)}; }},
-        {'2', "E~xecute", "", edit::Quit(), [](const ValuePlace&) { return false; }, {}, "39"},
-    }};
+    FormWindow left{"36",
+                    {
+                        {'0', "Group N~ame", "", edit::Text("name", 51).Trimmed()},
+                        {'1', "Group ~Number", "", edit::Number("number")},
+                        {'2', "Quit", "", edit::Quit()},
+                    }};
+    FormWindow right{
+        "37",
+        {
+            {'0', "~Security", "", edit::Number("security")},
+            {'1', "~Double", "", edit::Quit(),
+             [this](const ValuePlace&) {
+               group_.security = uint16_t(group_.security * 2);
+               return true;
+             },
+             [this] { return ShownValue{"x" + std::to_string(group_.security)}; }},
+            {'2', "E~xecute", "", edit::Quit(), [](const ValuePlace&) { return false; }, {}, "39"},
+        }};
     if (two_windows) {
       f.windows = {left, right};
     } else {
@@ -72,8 +75,7 @@ TEST_F(RecordFormTest, TwoWindowsAreJoinedByTabLeftAndRightAndEndOnQ) {
   ASSERT_EQ(CheckRecordForm(f), "");
   // Name typed on the left, TAB to the right, Double twice, Left back,
   // number typed, Right over, F2 on Double, then Q (no item there) ends.
-  std::vector<ScreenImage> frames =
-      Run(f, "Aboard{ENTER}{TAB}DD{LEFT}N7{ENTER}{RIGHT}{F2}q");
+  std::vector<ScreenImage> frames = Run(f, "Aboard{ENTER}{TAB}DD{LEFT}N7{ENTER}{RIGHT}{F2}q");
   EXPECT_EQ(group_.name, "board");
   EXPECT_EQ(group_.number, 7);
   EXPECT_EQ(group_.security, 20);
