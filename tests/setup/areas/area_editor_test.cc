@@ -262,6 +262,22 @@ TEST_F(AreaEditorTest, ListFilesAreEditedOnlyForALocalList) {
   EXPECT_FALSE(FileExists(Areas("FAR.SRA")));
 }
 
+TEST_F(AreaEditorTest, AreaTypesAreStoredOneToFour) {
+  PutAreas({AreaBytes("ONE").Type(1)});
+  PutIndexes();
+  SetupSessionResult r = Edit("Y{DOWN}{DOWN}{ENTER}");
+  EXPECT_TRUE(AnyFrameWith(r, " Squish"));
+  EXPECT_TRUE(SameBytes(Folders(), AreaBytes("ONE").Type(3)));
+}
+
+TEST_F(AreaEditorTest, AnAreasDirectoryThatIsNotThereIsSaid) {
+  cfg_.AreasPath = dir() + "nowhere/";
+  SaveCfg();
+  SetupSessionResult r = Run("RA{ESC}{ESC}{ESC}");
+  EXPECT_TRUE(AnyFrameWith(r, "Invalid AREAS directory. Press ESC"));
+  EXPECT_FALSE(FileExists(dir() + "nowhere/FOLDERS.TW"));
+}
+
 class GroupEditorTest : public AreaTest {};
 
 TEST_F(GroupEditorTest, ANewGroupTakesAFreeNumberAndTheFileIsSorted) {
