@@ -136,40 +136,35 @@ ImportResult ImportAreasBbs(const TConfig& cfg, const AreasBbsOptions& o,
   const TFolder& tmpl = cfg.DefaultArea;
   std::vector<TFidoAddr> tmpl_links;
   for (size_t slot : UsedSlots(tmpl.fido_links)) tmpl_links.push_back(tmpl.fido_links[slot].node);
-  try {
-    FolderWork work(cfg, o.overwrite && !o.only_nodes);
-    if (progress) progress("Updating folders....");
-    for (const AreasBbsEntry& e : entries) {
-      if (std::optional<size_t> known = work.Find(e.name)) {
-        if (!o.only_nodes) {
-          ++result.skipped;
-          continue;
+  result.pass =
+      ImportIntoFolders(cfg, o.overwrite && !o.only_nodes, progress, [&](FolderWork& work) {
+        for (const AreasBbsEntry& e : entries) {
+          if (std::optional<size_t> known = work.Find(e.name)) {
+            if (!o.only_nodes) {
+              ++result.skipped;
+              continue;
+            }
+            TFolder area = work.Get(*known);
+            ClearLinks(area.fido_links);
+            for (const TFidoAddr& a : e.links) AddLink(area.fido_links, a);
+            work.Put(*known, area);
+            ++result.updated;
+            continue;
+          }
+          TFolder area = NewAreaFromTemplate(cfg);
+          area.area_name = e.name;
+          area.area_type = e.area_type;
+          area.hudson_board = e.board;
+          area.echo_area = true;
+          if (o.message_base) area.base_path = e.base_path;
+          for (const TFidoAddr& a : e.links)
+            if (std::find(tmpl_links.begin(), tmpl_links.end(), a) == tmpl_links.end())
+              AddLink(area.fido_links, a);
+          CompleteNewArea(area, cfg);
+          work.Add(area);
+          ++result.added;
         }
-        TFolder area = work.Get(*known);
-        ClearLinks(area.fido_links);
-        for (const TFidoAddr& a : e.links) AddLink(area.fido_links, a);
-        work.Put(*known, area);
-        ++result.updated;
-        continue;
-      }
-      TFolder area = NewAreaFromTemplate(cfg);
-      area.area_name = e.name;
-      area.area_type = e.area_type;
-      area.hudson_board = e.board;
-      area.echo_area = true;
-      if (o.message_base) area.base_path = e.base_path;
-      for (const TFidoAddr& a : e.links)
-        if (std::find(tmpl_links.begin(), tmpl_links.end(), a) == tmpl_links.end())
-          AddLink(area.fido_links, a);
-      CompleteNewArea(area, cfg);
-      work.Add(area);
-      ++result.added;
-    }
-    result.pass = work.Commit(true, progress);
-  } catch (const DosError& e) {
-    result.pass =
-        PassResult{false, StoppedReason(DatabasePath(Database(DatabaseId::kFolders), cfg), e)};
-  }
+      });
   return result;
 }
 

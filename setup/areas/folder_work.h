@@ -23,10 +23,12 @@
 
 #include "core/config.h"
 #include "core/folder.h"
+#include "db/databases.h"
 #include "db/indexes.h"
 #include "db/record_file.h"
 #include "db/rewrite.h"
 #include "db/sort.h"
+#include "platform/dos_error.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -82,5 +84,21 @@ class FolderWork {
 // The reason of an import or Global stopped by an I/O error, one line
 // ("MESSAGES.RA: a record cannot be read (read error); nothing was changed").
 std::string StoppedReason(std::string_view file, const DosError& e);
+
+// An import into FOLDERS.TW: `fill` changes and adds areas ("Updating
+// folders...."), then the areas are sorted and committed. An I/O error on
+// the way stops it with nothing changed.
+template <class Fill>
+PassResult ImportIntoFolders(const TConfig& cfg, bool fresh, const PassProgress& progress,
+                             Fill fill) {
+  try {
+    FolderWork work(cfg, fresh);
+    if (progress) progress("Updating folders....");
+    fill(work);
+    return work.Commit(true, progress);
+  } catch (const DosError& e) {
+    return PassResult{false, StoppedReason(DatabasePath(Database(DatabaseId::kFolders), cfg), e)};
+  }
+}
 
 }  // namespace tw

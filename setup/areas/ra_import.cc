@@ -113,9 +113,7 @@ ImportResult ImportMessagesRa(const TConfig& cfg, const MessagesRaOptions& o,
     return result;
   }
   result.ran = true;
-  try {
-    FolderWork work(cfg, o.overwrite);
-    if (progress) progress("Updating folders....");
+  result.pass = ImportIntoFolders(cfg, o.overwrite, progress, [&](FolderWork& work) {
     for (size_t i = 0; i < ra->size(); ++i) {
       TFolder area = AreaOf((*ra)[i], i + 1, *setup, cfg);
       if (area.area_name.empty()) continue;
@@ -127,11 +125,7 @@ ImportResult ImportMessagesRa(const TConfig& cfg, const MessagesRaOptions& o,
       work.Add(area);
       ++result.added;
     }
-    result.pass = work.Commit(true, progress);
-  } catch (const DosError& e) {
-    result.pass =
-        PassResult{false, StoppedReason(DatabasePath(Database(DatabaseId::kFolders), cfg), e)};
-  }
+  });
   return result;
 }
 

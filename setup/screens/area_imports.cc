@@ -50,31 +50,25 @@ FormItem FileItem(char item, std::string_view label, std::string_view help, std:
           }};
 }
 
-FormItem ExecuteItem(char item, std::function<void()> run) {
-  return {item, "E~xecute!", "Run the import", FieldEditor{}, [run](const ValuePlace&) {
-            run();
+// Execute!: the import with its progress boxes, then what went wrong or
+// was left out.
+using Import = std::function<ImportResult(const PassProgress& progress)>;
+FormItem ExecuteItem(char item, Import import) {
+  return {item, "E~xecute!", "Run the import", FieldEditor{}, [import](const ValuePlace&) {
+            ImportResult r;
+            {
+              ProgressBoxes boxes(30, 12);
+              r = import([&](std::string_view text) { boxes.Show(text); });
+            }
+            if (!r.pass.ok) {
+              ShowPassFailure(r.pass.reason);
+            } else if (!r.notes.empty()) {
+              std::string text = "Left out";
+              for (const std::string& n : r.notes) text += "; " + n;
+              ShowPassFailure(text);
+            }
             return false;
           }};
-}
-
-// Runs an import with its progress boxes, then shows what went wrong or
-// was left out.
-template <class Import>
-void RunImport(Import import) {
-  ImportResult r;
-  {
-    ProgressBoxes boxes(30, 12);
-    r = import([&](std::string_view text) { boxes.Show(text); });
-  }
-  if (!r.pass.ok) {
-    ShowPassFailure(r.pass.reason);
-    return;
-  }
-  if (!r.notes.empty()) {
-    std::string text = "Left out";
-    for (const std::string& n : r.notes) text += "; " + n;
-    ShowPassFailure(text);
-  }
 }
 
 RecordForm ImportForm(const RecordLayout& layout, void* record, std::string_view menu,
@@ -113,11 +107,7 @@ void AreasBbsScreen(SetupState& st, int x, int y) {
            [&] {
              return ShownValue{o.overwrite ? "ON " : "OFF", o.only_nodes};
            }},
-          ExecuteItem('4',
-                      [&] {
-                        RunImport(
-                            [&](const PassProgress& p) { return ImportAreasBbs(st.cfg, o, p); });
-                      }),
+          ExecuteItem('4', [&](const PassProgress& p) { return ImportAreasBbs(st.cfg, o, p); }),
           {'5', "Quit", "Return to Previous Menu", edit::Quit()},
       });
   f.keys = {{kF3, [&](const FormPlace& at) {
@@ -141,11 +131,7 @@ void MessagesRaScreen(SetupState& st, int x, int y) {
                    "config", l, &o),
           {'2', "~Overwrite config", "Start from no areas: every area of FOLDERS.TW is replaced",
            edit::Switch("overwrite")},
-          ExecuteItem('3',
-                      [&] {
-                        RunImport(
-                            [&](const PassProgress& p) { return ImportMessagesRa(st.cfg, o, p); });
-                      }),
+          ExecuteItem('3', [&](const PassProgress& p) { return ImportMessagesRa(st.cfg, o, p); }),
           {'4', "Quit", "Return to Previous Menu", edit::Quit()},
       });
   RunRecordForm(f, st, x, y);
@@ -162,11 +148,7 @@ void MgroupsRaScreen(SetupState& st, int x, int y) {
                    &o),
           {'1', "~Overwrite config", "Start from no groups: every group of GROUPS.TW is replaced",
            edit::Switch("overwrite")},
-          ExecuteItem('2',
-                      [&] {
-                        RunImport(
-                            [&](const PassProgress& p) { return ImportMgroupsRa(st.cfg, o, p); });
-                      }),
+          ExecuteItem('2', [&](const PassProgress& p) { return ImportMgroupsRa(st.cfg, o, p); }),
           {'3', "Quit", "Return to Previous Menu", edit::Quit()},
       });
   RunRecordForm(f, st, x, y);
