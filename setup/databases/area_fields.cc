@@ -93,7 +93,8 @@ bool RunLinkList(SetupState& st, Links& links, int x, int y, std::string_view pr
     if (first >= used.size() && first >= 20) first -= 20;
     LabelTable t = labels();
     for (int k = 1; k <= 20; ++k) SetMenuItem(*m, k, t.labels[size_t(k - 1)]);
-    SetMenuCurrent(*m, std::max(1, std::min(current, int(used.size() - first))));
+    int shown = int(used.size()) - int(first);
+    SetMenuCurrent(*m, std::max(1, std::min(current, shown)));
     SetMenuRedraw(*m);
   };
   WriteField(false, 1, 25, 81, 25, kYellow, kCyan, false, kLinkHelp);
