@@ -64,7 +64,7 @@ bool LineReader::ReadLine(std::string* line) {
     // The run of the line's bytes in the buffer, taken at once.
     const char* p = buffer_.data() + pos_;
     size_t avail = len_ - pos_;
-    size_t room = kMaxLineLength - line->size();
+    size_t room = max_line_ == 0 ? avail : max_line_ - line->size();
     size_t k = UntilLineEnd(p, std::min(avail, room));
     line->append(p, k);
     pos_ += k;

@@ -38,6 +38,11 @@ class LineReader {
   LineReader(LineReader&&) = default;
   LineReader& operator=(LineReader&&) = default;
 
+  // From now on lines are handed out whole, whatever their length (the
+  // readers of configuration files of other programs, whose lines a cut
+  // would split into bogus entries).
+  void KeepWholeLines() { max_line_ = 0; }
+
   bool eof() const { return eof_; }
   // The next line in *line. At the end of the file returns false and leaves
   // *line empty.
@@ -54,6 +59,7 @@ class LineReader {
   PageBuffer buffer_;  // page-aligned: see PageBuffer
   size_t pos_ = 0;
   size_t len_ = 0;
+  size_t max_line_ = kMaxLineLength;  // 0: no limit
   bool eof_ = false;
   bool ended_ = false;  // a Ctrl-Z was read
 };

@@ -51,7 +51,7 @@ bool KeysEqual(KeyCompare how, std::string_view a, std::string_view b) {
 }
 
 // "Delete? Y/n": Enter or Y confirms, N or ESC declines.
-bool ConfirmDelete(int x, int y) { return AskYesNo(x, y, "Delete? Y/n"); }
+bool ConfirmDelete(int x, int y) { return AskYesNo(x, y, "Delete? Y/n", true); }
 
 // The pick list over an open file.
 std::optional<size_t> ChooseIn(const DbEditorSpec& spec, SetupState& st, RecordFile& file) {
@@ -88,6 +88,7 @@ class Editor final : public DbSession {
   }
 
   void Run(int x, int y) {
+    if (spec_.max_row > 0) y = std::min(y, spec_.max_row);
     LabelTable t = ItemLabels(spec_.menu, spec_.items);
     menu_ = OpenMenu(st_.banner, ScreenMenuOptions(), x, y, st_.palette, t.labels, t.helps);
     if (!menu_->valid) {
@@ -233,6 +234,7 @@ class Editor final : public DbSession {
       pos_ = file_->Append(buf.data());
     else
       file_->Write(pos_, buf.data());
+    written_ = true;
     if (!spec_.only_marked_changes || key_changed_) changed_ = true;
     key_changed_ = false;
   }
@@ -424,6 +426,11 @@ class Editor final : public DbSession {
     ProgressBoxes boxes;
     PassResult r = FinishDatabase(db_, st_.cfg, name_, EditorChanges{changed_, pack_needed_},
                                   [&](std::string_view text) { boxes.Show(text); });
+    if (r.ok && written_ && !changed_ && !pack_needed_ && spec_.index_after_any_write &&
+        db_.indexed()) {
+      if (!db_.index_text.empty()) boxes.Show(db_.index_text);
+      r = BuildIndexes(db_, st_.cfg, name_);
+    }
     boxes.Clear();
     if (!r.ok) ShowPassFailure(r.reason);
   }
@@ -446,6 +453,7 @@ class Editor final : public DbSession {
   int value_x_ = 0, right_ = 0;
   bool modified_ = false, changed_ = false, pack_needed_ = false;
   bool key_changed_ = false;  // the record waiting to be written is new or has a new key
+  bool written_ = false;      // a record was written since the editor opened
 };
 
 struct Registry {

@@ -195,10 +195,18 @@ struct DbEditorSpec {
   // only an insertion, a new key, a deletion and what a hook marks with
   // MarkChanged (the area editor re-sorts only for those).
   bool only_marked_changes = false;
+  // With only_marked_changes: the indexes are rebuilt at the close all the
+  // same when any record was written (an index may hold fields an edit
+  // changes without calling for a sort, as FOLDERS.NDX holds the group and
+  // read level of each area).
+  bool index_after_any_write = false;
   // The directory must exist before the file is opened (its message is
   // shown otherwise); without it the message comes when the file can be
   // neither opened nor created.
   bool directory_first = false;
+  // The menu opens no lower than this row (0: where it is asked to), for
+  // an editor of many items with lines under its panel.
+  int max_row = 0;
 
   // The pick list: its title, the key that opens it, the field it lists
   // (default: the key); with pick_first_equal the first record holding

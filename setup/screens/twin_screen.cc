@@ -50,7 +50,7 @@ std::string_view KeptText(std::string text) {
 
 void RunTwinScreen(const TwinScreen& screen, SetupState& st, int x, int y) {
   MenuOptions o = ScreenMenuOptions();
-  o.returns_tab = true;
+  o.other_keys = true;
   Window w[2];
   const TwinSide* sides[2] = {&screen.left, &screen.right};
   for (int i = 0; i < 2; ++i) {

@@ -329,7 +329,7 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
         r.code = c;
         return Finish(r);
       }
-      if (k.ctrl() || (c == 9 && m.options.returns_tab)) {
+      if (k.ctrl() || m.options.other_keys) {
         r.code = c;
         return Finish(r);
       }

@@ -32,7 +32,10 @@ struct MenuOptions {
   bool fixed_page = false;  // always 20 items
   bool centred = false;     // labels centred
   bool shadow = false;
-  bool returns_tab = false;  // TAB returns (code 9) instead of being ignored
+  // Plain keys that choose no item (TAB, a letter no item has) are returned
+  // with result 0 instead of being ignored (screens of two menus side by
+  // side move between them with TAB).
+  bool other_keys = false;
 };
 
 struct MenuItem {

@@ -149,18 +149,6 @@ void ErrorBox(int x, int y, std::string_view text) {
   }
 }
 
-bool AskYesNo(int x, int y, std::string_view text) {
-  ScreenGuard guard;
-  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char c = char(k.key.ch);
-    if (c == 13 || c == 'Y' || c == 'y') return true;
-    if (c == 27 || c == 'N' || c == 'n') return false;
-  }
-}
-
 std::unique_ptr<SavedScreen> SaveScreen() {
   const Screen& s = Out();
   auto saved = std::make_unique<SavedScreen>();
@@ -513,6 +501,19 @@ void EditLetterGrid(int row, std::string_view caption, LetterSet& letters, bool&
     }
   }
   if (letters != entry) modified = true;
+}
+
+bool AskYesNo(int x, int y, std::string_view text, bool enter_is_yes) {
+  ScreenGuard guard;
+  MessageBox(true, x, y, kWhite, kBlue, kYellow, kBlue, kBlack, false, text);
+  for (;;) {
+    KeyEvent k = WaitAnswer(text);
+    if (k.extended()) continue;
+    char c = char(k.key.ch);
+    if (c == 'Y' || c == 'y') return true;
+    if (c == 'N' || c == 'n' || c == 27) return false;
+    if (c == 13) return enter_is_yes;
+  }
 }
 
 bool AskCreateDirectory(int x, int y, std::string_view directory) {

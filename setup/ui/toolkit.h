@@ -63,10 +63,6 @@ void MessageBox(bool shadow, int x, int y, int text_colour, int text_background,
 // The standard input-error box: white on blue, blinking, until ESC.
 void ErrorBox(int x, int y, std::string_view text);
 
-// A question in a message box at (x, y): true for Enter or "Y", false for
-// "N" or ESC; other keys are ignored.
-bool AskYesNo(int x, int y, std::string_view text);
-
 // The whole screen with window, cursor and attribute.
 struct SavedScreen {
   std::array<std::array<Cell, Screen::kWidth>, Screen::kHeight> cells;
@@ -132,6 +128,13 @@ void DrawLetterGrid(int row, std::string_view caption, const LetterSet& letters,
                     int colour = kWhite, int background = kBrown);
 void EditLetterGrid(int row, std::string_view caption, LetterSet& letters, bool& modified,
                     int colour = kWhite, int background = kBrown);
+
+// A question in a message box at (x, y), answered with Y or N (either
+// case); Enter gives the answer the text shows in upper case ("Y/n": yes,
+// "y/N": no), ESC no. Other keys are ignored. In a terminal too small for
+// the screen the question is shown with the size message and answered the
+// same way.
+bool AskYesNo(int x, int y, std::string_view text, bool enter_is_yes = true);
 
 // Whether the directory exists, offering to create it when it does not.
 bool AskCreateDirectory(int x, int y, std::string_view directory);

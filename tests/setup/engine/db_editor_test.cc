@@ -393,6 +393,23 @@ TEST_F(DbEditorTest, TheKeyEntryOfInsStartsFromTheDescriptionsText) {
   EXPECT_EQ(Bytes(Fido("ORIGIN.DAT")), line("First") + line(" two"));
 }
 
+TEST_F(MarkAndPackTest, IndexAfterAnyWriteIndexesAnEditWithoutSorting) {
+  // Abe renamed Zed again, now with index_after_any_write: the order stays,
+  // the indexes describe the file as it is. Leaving without a write
+  // builds nothing.
+  spec_.only_marked_changes = true;
+  spec_.index_after_any_write = true;
+  Edit("{ESC}");
+  EXPECT_FALSE(FileExists(cfg_.UucpServerPath + "TWUUCP_1.NDX"));
+  Edit("NZed{ENTER}{ESC}");
+  std::vector<TUucpUser> users = ReadAllRecords<TUucpUser>(path_);
+  ASSERT_EQ(users.size(), 4u);
+  EXPECT_EQ(users[0].user_name, "Zed");
+  EXPECT_EQ(Bytes(cfg_.UucpServerPath + "TWUUCP_1.NDX"),
+            Long(KeyCrc("Zed")) + Long(0) + Long(KeyCrc("Bea")) + Long(1) + Long(KeyCrc("Cat")) +
+                Long(2) + Long(KeyCrc("Dan")) + Long(3));
+}
+
 TEST(DbEditorSpecs, EveryRegisteredEditorIsSound) {
   ASSERT_GE(RegisteredDbEditors().size(), 6u);
   for (const DbEditorSpec* spec : RegisteredDbEditors())

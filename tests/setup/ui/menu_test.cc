@@ -71,7 +71,7 @@ TEST_F(MenuTest, TabReturnsOnlyWhenTheMenuAsksForIt) {
   EXPECT_EQ(ReadMenuChoice(*plain).code, 'q');  // the TAB was ignored
   CloseMenu(plain);
   MenuOptions o;
-  o.returns_tab = true;
+  o.other_keys = true;
   auto twin = Open(t, 4, 4, o);
   MenuChoice c = ReadMenuChoice(*twin);
   EXPECT_FALSE(c.extended);
