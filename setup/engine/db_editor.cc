@@ -20,6 +20,7 @@ namespace tw {
 namespace {
 
 constexpr const char* kCounterSuffix = " Ins  Del  <  >  Home  End";
+constexpr int kPanelWidth = 41;  // the value column of the record panel
 constexpr int kPickX = 10, kPickY = 2;
 constexpr size_t kPickWidth = 50;
 
@@ -91,6 +92,15 @@ class Editor final : public DbSession {
     if (spec_.max_row > 0) y = std::min(y, spec_.max_row);
     LabelTable t = ItemLabels(spec_.menu, spec_.items);
     menu_ = OpenMenu(st_.banner, ScreenMenuOptions(), x, y, st_.palette, t.labels, t.helps);
+    if (!menu_->valid && menu_->count > 0) {
+      // Asked for lower or further right than the screen holds (a menu of
+      // many items opened from far down): moved up and left until it fits,
+      // with its panel beside it.
+      int fx = std::max(1, std::min(x, 79 - kPanelWidth - 4 - menu_->width));
+      int fy = std::max(1, std::min(y, 23 - menu_->count));
+      CloseMenu(menu_);
+      menu_ = OpenMenu(st_.banner, ScreenMenuOptions(), fx, fy, st_.palette, t.labels, t.helps);
+    }
     if (!menu_->valid) {
       CloseMenu(menu_);
       return;
@@ -101,7 +111,7 @@ class Editor final : public DbSession {
     }
     items_ = MenuCount(*menu_);
     value_x_ = menu_->x + MenuWidth(*menu_) + 4;
-    right_ = std::min(value_x_ + 41, 79);
+    right_ = std::min(value_x_ + kPanelWidth, 79);
     current_ = NewRecord();
     if (file_->count() > 0) Read(0);
     Loop();

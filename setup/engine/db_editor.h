@@ -237,7 +237,8 @@ struct DbEditorSpec {
 // The extended key of Alt and a letter.
 uint8_t AltKey(char letter);
 
-// Runs the editor with its menu at (x, y); `name` for a named database.
+// Runs the editor with its menu at (x, y), moved up and left as far as the
+// menu and its panel need to fit the screen; `name` for a named database.
 void RunDbEditor(const DbEditorSpec& spec, SetupState& state, int x, int y,
                  std::string_view name = {});
 

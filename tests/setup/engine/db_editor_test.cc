@@ -326,11 +326,11 @@ class MarkAndPackTest : public DbEditorTest {
     WriteFileAtomic(path_, EncodedFile<TUucpUser>(users));
     original_ = Bytes(path_);
   }
-  std::vector<ScreenImage> Edit(const std::string& keys) {
+  std::vector<ScreenImage> Edit(const std::string& keys, int x = 10, int y = 4) {
     Keys(keys);
     SetupState st;
     st.cfg = cfg_;
-    RunDbEditor(spec_, st, 10, 4);
+    RunDbEditor(spec_, st, x, y);
     return backend_->frames();
   }
   std::string Record(size_t n) { return original_.substr(n * TUucpUser::kSize, TUucpUser::kSize); }
@@ -348,6 +348,21 @@ TEST_F(MarkAndPackTest, MarkedRecordsStayUntilTheCloseAndTheRestKeepsItsOrder) {
   EXPECT_TRUE(frames[7].Contains(" DELETED"));
   EXPECT_FALSE(frames[8].Contains(" DELETED"));  // Cat
   EXPECT_EQ(Bytes(path_), Record(0) + Record(2));
+}
+
+// A menu asked for below or right of what the screen holds (the editor
+// opened from an item far down a menu) is moved onto the screen instead
+// of the editor ending before it showed anything.
+TEST_F(MarkAndPackTest, AMenuThatWouldNotFitIsMovedOntoTheScreen) {
+  struct Case {
+    int x, y;
+  };
+  for (Case c : {Case{10, 22}, Case{76, 4}, Case{70, 23}}) {
+    std::vector<ScreenImage> frames = Edit("{ESC}", c.x, c.y);
+    ASSERT_EQ(frames.size(), 1u) << c.x << "," << c.y << ": no key was read";
+    EXPECT_TRUE(frames[0].Contains(" 1/4" + std::string(kCounter))) << frames[0].Dump();
+    EXPECT_TRUE(frames[0].Contains("Abe@example.org"));
+  }
 }
 
 TEST_F(MarkAndPackTest, MarkingEveryRecordLeavesNoFile) {
