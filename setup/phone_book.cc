@@ -156,7 +156,7 @@ DbEditorSpec PhoneBook() {
   s.record = RecordTypeOf<TFaxPhoneEntry>();
   s.menu = "43";
   s.items = {
-      {'0', "Fax ~Grade", "", FieldEditor{}, false, EditGrade, Grade},
+      {'0', "Fax ~Grade", "", FieldEditor{}, false, EditGrade, Grade, true},
       {'1', "~Name", "", edit::Text("name", 25).Trimmed().Capitalised(), true},
       {'2', "1 - Information", "", edit::Text("info1", 80).Trimmed()},
       {'3', "2 - Information", "", edit::Text("info2", 80).Trimmed()},

@@ -156,6 +156,10 @@ class Editor final : public DbSession {
   bool RunItem(char item) override {
     size_t i = kItemChars.find(item);
     if (i == std::string_view::npos || !rows_[i + 1]) return false;
+    // As between two keys of the main loop: what changed reaches the file
+    // and the panel shows it.
+    Flush();
+    DrawPanel(*current_);
     return RunRow(int(i + 1));
   }
 
@@ -425,7 +429,7 @@ class Editor final : public DbSession {
       const DbItem* it = rows_[size_t(k)];
       if (!it) continue;
       if (it->editor.kind == EditorKind::kQuit) return;
-      if (total == 0 || Marked(*current_)) continue;
+      if ((total == 0 || Marked(*current_)) && !it->without_record) continue;
       RunRow(k);
     }
   }
@@ -553,6 +557,8 @@ std::string CheckDbEditor(const DbEditorSpec& spec) {
   if (std::string why = CheckItemOrder(spec.items); !why.empty()) return where + why;
   int keys = 0;
   for (const DbItem& it : spec.items) {
+    if (it.without_record && (!it.custom || it.key))
+      return where + "item " + it.item + ": only an item of its own may work without a record";
     if (it.custom) continue;
     std::string why = CheckFieldEditor(db.layout(), it.editor);
     if (!why.empty()) return where + "item " + it.item + ": " + why;

@@ -164,6 +164,9 @@ struct DbItem {
   // whether it changed the record), and its value row.
   std::function<bool(DbSession&, const ValuePlace&)> custom = {};
   std::function<std::string(DbSession&)> show = {};
+  // A custom item that edits no record (the grade of a phone book, kept in
+  // a file of its own): it works while the file is empty, too.
+  bool without_record = false;
 };
 
 // How keys are compared in the duplicate search.

@@ -258,6 +258,11 @@ TEST_F(PhoneBookSessionTest, InsertGradeAutomaticInsertionAndSortOnLeaving) {
   EXPECT_TRUE(r.frames[size_t(editor)].Contains(" 0/0  Ins Del <  > Home End (INS OFF)"));
   EXPECT_TRUE(r.frames[size_t(editor)].Contains(" CLIENTS "));
   EXPECT_GE(FrameWith(r, "(INS ON)"), 0);
+  // Each item of the automatic run starts as its key would in the loop:
+  // the entry is written first, and the panel shows what was stored.
+  int auto_info = FrameWith(r, " 2/2  Ins Del <  > Home End (INS ON)");
+  ASSERT_GE(auto_info, 0);
+  EXPECT_TRUE(r.frames[size_t(auto_info)].Contains("Alpha Ltd"));
   EXPECT_EQ(ReadWholeFile(fax_ + "CLIENTS.FBT"), "C");
   std::vector<TFaxPhoneEntry> book = Book("CLIENTS");
   ASSERT_EQ(book.size(), 2u);
@@ -273,6 +278,12 @@ TEST_F(PhoneBookSessionTest, AnEmptyBookKeepsItsGradeFile) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(FileExists(fax_ + "EMPTY.FBF"));
   EXPECT_EQ(ReadWholeFile(fax_ + "EMPTY.FBT"), "A");
+  // The grade is the book's, not an entry's: it is set on a book without
+  // entries too.
+  r = Run("ND" "empty{ENTER}" "Gd{ENTER}" "Q{ESC}{ESC}");
+  EXPECT_FALSE(r.keys_left_over);
+  EXPECT_FALSE(FileExists(fax_ + "EMPTY.FBF"));
+  EXPECT_EQ(ReadWholeFile(fax_ + "EMPTY.FBT"), "D");
 
   // The books are the grade files: an empty name lists them.
   WriteFileAtomic(fax_ + "OTHER.FBT", "B");

@@ -455,7 +455,10 @@ TEST(DbEditorSpecs, FaultsOfADescriptionAreFound) {
   other_key.record = RecordTypeOf<TFidoNode>();
   other_key.database = DatabaseId::kFidoNodes;
   other_key.items[0].editor = edit::Text("sysop");
-  for (const DbEditorSpec* bad : {&wrong_type, &no_key, &bad_field, &no_quit, &other_key})
+  DbEditorSpec field_without_record = s;  // a field is always the record's
+  field_without_record.items[0].without_record = true;
+  for (const DbEditorSpec* bad :
+       {&wrong_type, &no_key, &bad_field, &no_quit, &other_key, &field_without_record})
     EXPECT_NE(CheckDbEditor(*bad), "");
 }
 
