@@ -113,27 +113,59 @@ RewriteResult RemoveTicAreaNode(std::string_view ntc_path, std::string_view node
   return r;
 }
 
-int DeleteTicAreaFiles(const TConfig& cfg, RecordFile& areas, size_t n) {
+namespace {
+
+constexpr TicAreaFile kAreaFiles[] = {TicAreaFile::kNodes, TicAreaFile::kUsers,
+                                      TicAreaFile::kFileFixText, TicAreaFile::kBanner,
+                                      TicAreaFile::kBatch};
+
+// The name of area n as the file holds it, or nothing.
+std::optional<std::string> StoredName(RecordFile& areas, size_t n) {
   std::vector<uint8_t> buf(TTicArea::kSize);
-  if (!areas.Read(n, buf.data())) return 0;
-  std::string name = TTicArea::Decode(buf.data()).area_name;
-  std::string stem = TicAreaFileStem(name);
-  if (stem.empty()) return 0;
+  if (!areas.Read(n, buf.data())) return std::nullopt;
+  return TTicArea::Decode(buf.data()).area_name;
+}
+
+// Another area than n has this file stem (and so the same files).
+bool StemShared(RecordFile& areas, size_t n, const std::string& stem) {
   bool shared = false;
   areas.ForEach([&](size_t i, const uint8_t* bytes) {
     shared = i != n && TicAreaFileStem(TTicArea::Decode(bytes).area_name) == stem;
     return !shared;
   });
-  if (shared) return 0;
+  return shared;
+}
+
+}  // namespace
+
+int DeleteTicAreaFiles(const TConfig& cfg, RecordFile& areas, size_t n) {
+  std::optional<std::string> name = StoredName(areas, n);
+  if (!name) return 0;
+  std::string stem = TicAreaFileStem(*name);
+  if (stem.empty() || StemShared(areas, n, stem)) return 0;
   int deleted = 0;
-  for (TicAreaFile kind : {TicAreaFile::kNodes, TicAreaFile::kUsers, TicAreaFile::kFileFixText,
-                           TicAreaFile::kBanner, TicAreaFile::kBatch}) {
-    std::string path = TicAreaFilePath(cfg.TicDirectory, name, kind);
+  for (TicAreaFile kind : kAreaFiles) {
+    std::string path = TicAreaFilePath(cfg.TicDirectory, *name, kind);
     if (!FileExists(path)) continue;
     SetReadOnly(path, false);
     if (RemoveFile(path) == 0) ++deleted;
   }
   return deleted;
+}
+
+int MoveTicAreaFiles(const TConfig& cfg, RecordFile& areas, size_t n, std::string_view new_name) {
+  std::optional<std::string> old_name = StoredName(areas, n);
+  if (!old_name) return 0;
+  std::string from = TicAreaFileStem(*old_name), to = TicAreaFileStem(new_name);
+  if (from.empty() || to.empty() || from == to || StemShared(areas, n, from)) return 0;
+  int moved = 0;
+  for (TicAreaFile kind : kAreaFiles) {
+    std::string path = TicAreaFilePath(cfg.TicDirectory, *old_name, kind);
+    if (!FileExists(path)) continue;
+    // A file the new stem has already is another area's: it is not replaced.
+    if (RenameNoReplace(path, TicAreaFilePath(cfg.TicDirectory, new_name, kind)) == 0) ++moved;
+  }
+  return moved;
 }
 
 size_t AddNodeToGroups(const TConfig& cfg, const TicGroupSet& groups, std::string_view node) {

@@ -55,6 +55,14 @@ AreaNodeAdd AddTicAreaNode(std::string_view ntc_path, std::string_view node, uin
 // deleted for an area without a stem, nor while another area of the file
 // has the same stem (it owns the files too). Returns how many went.
 int DeleteTicAreaFiles(const TConfig& cfg, RecordFile& areas, size_t n);
+// The same files when area `n` of `areas` (as the file still holds it) is
+// given the name `new_name`: each moves from the old stem to the new one,
+// so that the renamed area keeps its node and user lists and its texts.
+// Nothing moves when the stem stays, when either name gives no stem, or
+// while another area has the old stem (the files are its too); a file the
+// new stem has already (another area's) is not replaced, and the old one
+// then stays. Returns how many moved.
+int MoveTicAreaFiles(const TConfig& cfg, RecordFile& areas, size_t n, std::string_view new_name);
 
 // Adding a node to (or removing it from) the node list of every area of
 // TICAREAS.DAT whose group is among `groups` (index 0 = group A). Adding

@@ -161,6 +161,11 @@ DbEditorSpec TicAreas() {
     DeleteTicAreaFiles(s.cfg(), s.file(), s.position());
     return true;
   };
+  // A new name with another stem: the area's lists and texts go with it.
+  s.before_write = [](DbSession& s, EditRecord& r) {
+    if (s.position() < s.count())
+      MoveTicAreaFiles(s.cfg(), s.file(), s.position(), r.as<TTicArea>().area_name);
+  };
   s.draw_extra = DrawExtra;
   s.keys = {{kF2, BrowseAreaFiles}, {kF3, EditFilesBbs}};
   return s;

@@ -136,6 +136,50 @@ TEST_F(TicAreasTest, DeletingAnAreaTakesOnlyItsOwnFiles) {
   }
 }
 
+TEST_F(TicAreasTest, RenamingAnAreaTakesItsFilesToTheNewStem) {
+  struct Case {
+    std::vector<std::string> areas;  // area 0 is renamed
+    std::string new_name;
+    std::vector<std::string> new_stem_has;  // files the new stem had before
+    int moved;
+  };
+  const Case cases[] = {
+      {{"GAMES"}, "PLAY/2", {}, 5},
+      {{"GAMES", "OTHER"}, "games.new", {}, 5},       // GAMESNEW
+      {{"GAMES"}, "GAMES:", {}, 0},                   // the same stem
+      {{"GAMES", "GAMES/"}, "PLAY", {}, 0},           // the other area keeps them
+      {{"GAMES"}, "///", {}, 0},                      // no new stem
+      {{"GAMES", "PLAY"}, "PLAY!", {".NTC"}, 4},      // PLAY's list is not replaced
+  };
+  const char* kOwn[] = {".NTC", ".UTC", ".ECH", ".BAN", ".BAT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.new_name);
+    for (const DirEntry& e : FindFiles(Path("*.*"))) RemoveFile(Path(e.name));
+    std::vector<TTicArea> areas;
+    for (const std::string& n : c.areas) areas.push_back(Area(n));
+    PutAreas(areas);
+    std::string from = TicAreaFileStem(c.areas[0]), to = TicAreaFileStem(c.new_name);
+    for (const char* ext : kOwn) Put(from + ext, std::string("old") + ext);
+    for (const std::string& ext : c.new_stem_has) Put(to + ext, "theirs");
+    std::optional<RecordFile> f =
+        RecordFile::Open(Path("TICAREAS.DAT"), TTicArea::kSize, RecordAccess::kUpdate);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(MoveTicAreaFiles(cfg(), *f, 0, c.new_name), c.moved);
+    for (const char* ext : kOwn) {
+      bool theirs = std::find(c.new_stem_has.begin(), c.new_stem_has.end(), ext) !=
+                    c.new_stem_has.end();
+      bool moved = c.moved > 0 && !theirs;
+      EXPECT_EQ(FileExists(Path(from + ext)), !moved || from == to) << ext;
+      if (moved) {
+        EXPECT_EQ(Bytes(to + ext), std::string("old") + ext);
+      }
+      if (theirs) {
+        EXPECT_EQ(Bytes(to + ext), "theirs");
+      }
+    }
+  }
+}
+
 TEST_F(TicAreasTest, GlobalsChangeTheListsOfTheChosenGroupsOnly) {
   mutable_cfg().TicAreaFlags1 = 0x00FF;  // HLD DIR CSH KIL and more
   PutAreas({Area("A1", 'A'), Area("B1", 'B'), Area("A2", 'A'), Area("C1", 'C')});

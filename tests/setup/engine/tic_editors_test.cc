@@ -203,6 +203,20 @@ TEST_F(TicEditorTest, DeletingAnAreaTakesItsOwnFilesOnly) {
   }
 }
 
+// A new name keeps the area's lists and texts: they move to its new stem.
+TEST_F(TicEditorTest, RenamingAnAreaKeepsItsFiles) {
+  PutAreas({Area("GAMES")});
+  WriteFileAtomic(Tic("GAMES.NTC"), AreaNodeBytes("2:250/7", 0x0070));
+  WriteFileAtomic(Tic("GAMES.BAN"), "banner");
+  SaveCfg();
+  Run("TT" "Aplay/2{ENTER}" "{ESC}{ESC}{ESC}");
+  EXPECT_EQ(AreaNames(), std::vector<std::string>{"PLAY/2"});
+  EXPECT_EQ(Bytes(Tic("PLAY2.NTC")), AreaNodeBytes("2:250/7", 0x0070));
+  EXPECT_EQ(Bytes(Tic("PLAY2.BAN")), "banner");
+  EXPECT_FALSE(FileExists(Tic("GAMES.NTC")));
+  EXPECT_FALSE(FileExists(Tic("GAMES.BAN")));
+}
+
 TEST_F(TicEditorTest, TheNodeAndUserListsOfAnArea) {
   PutAreas({Area("UTIL/MISC:1")});
   SaveCfg();
