@@ -21,6 +21,10 @@ inline constexpr const char* kUucpUserIndexFileName = "TWUUCP_.NDX";
 inline constexpr const char* kUucpNodeFileName = "UNODES_.DAT";
 inline constexpr const char* kUucpMapFileName = "TWUMAP_.DAT";
 inline constexpr const char* kEchoUserFileName = "TWECHO_.DAT";
+// The two texts beside them: the domain routing (read by twtools, edited
+// by twsetup) and the bad-user list.
+inline constexpr const char* kUucpRouteFileName = "UROUTE_.TXT";
+inline constexpr const char* kUucpBadUserFileName = "TWUBAD_.LST";
 
 // The flag names of the VIP users, also those of the UUCP maps.
 extern const FlagNames kUucpUserFlagNames;

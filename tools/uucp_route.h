@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "db/uucp_records.h"
 #include "tools/rfc822.h"
 
 namespace tw {
 
 struct TConfig;
 
-inline constexpr const char* kRouteFileName = "UROUTE_.TXT";
+inline constexpr const char* kRouteFileName = kUucpRouteFileName;
 
 // One node of the route list.
 struct TRouteEntry {

@@ -9,7 +9,7 @@
 namespace tw {
 namespace {
 
-std::string Uucico(const TConfig&, unsigned v) { return UucicoName(uint8_t(v)); }
+std::string Uucico(const TConfig&, unsigned v) { return MailerName(uint8_t(v)); }
 
 DbEditorSpec UucpNodes() {
   DbEditorSpec s;

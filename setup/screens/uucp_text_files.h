@@ -9,6 +9,7 @@
 
 #include "core/files.h"
 #include "db/databases.h"
+#include "db/uucp_records.h"
 #include "setup/engine/field_editor.h"
 
 namespace tw {
@@ -16,11 +17,11 @@ namespace tw {
 inline std::string UucpServerDirectory(const TConfig& cfg) { return cfg.UucpServerPath; }
 
 inline std::string UucpRouteFile(const TConfig& cfg) {
-  return AddBackslash(cfg.UucpServerPath) + SetFileName("UROUTE_.TXT", cfg.UucpNodelistId);
+  return AddBackslash(cfg.UucpServerPath) + SetFileName(kUucpRouteFileName, cfg.UucpNodelistId);
 }
 
 inline std::string UucpBadUserFile(const TConfig& cfg) {
-  return AddBackslash(cfg.UucpServerPath) + SetFileName("TWUBAD_.LST", cfg.UucpNodelistId);
+  return AddBackslash(cfg.UucpServerPath) + SetFileName(kUucpBadUserFileName, cfg.UucpNodelistId);
 }
 
 // The item that edits one of them; a missing UUCP directory gives the

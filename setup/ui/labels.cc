@@ -1,5 +1,6 @@
 #include "setup/ui/labels.h"
 
+#include "db/uucp_records.h"
 #include "setup/ui/label_registry.h"
 
 namespace tw {
@@ -128,9 +129,7 @@ std::string MsgidStandardName(uint8_t v) {
   return v == 0 ? " FSC-0009" : v == 1 ? " German Gate" : "Unknown";
 }
 
-std::string UucicoName(uint8_t v) {
-  return v == 0 ? " Waffle" : v == 1 ? " PCB Uucp" : v == 2 ? " UUPC" : "Unknown";
-}
+std::string UucicoName(uint8_t v) { return MailerName(v); }
 
 std::string MessageBaseName(uint8_t v) {
   switch (v) {

@@ -60,7 +60,7 @@ LabelTable MsgidPickTable();        // [550]
 // The names values are shown by elsewhere.
 std::string MailerTypeName(uint8_t v);
 std::string MsgidStandardName(uint8_t v);
-std::string UucicoName(uint8_t v);
+std::string UucicoName(uint8_t v);  // MailerName of db/uucp_records.h
 std::string MessageBaseName(uint8_t v);
 
 }  // namespace tw
