@@ -149,7 +149,7 @@ TEST_F(TicAreasTest, RenamingAnAreaTakesItsFilesToTheNewStem) {
       {{"GAMES"}, "GAMES:", {}, 0},                   // the same stem
       {{"GAMES", "GAMES/"}, "PLAY", {}, 0},           // the other area keeps them
       {{"GAMES"}, "///", {}, 0},                      // no new stem
-      {{"GAMES", "PLAY"}, "PLAY!", {".NTC"}, 4},      // PLAY's list is not replaced
+      {{"GAMES", "PLAY"}, "play", {".NTC"}, 4},       // PLAY's list is not replaced
   };
   const char* kOwn[] = {".NTC", ".UTC", ".ECH", ".BAN", ".BAT"};
   for (const Case& c : cases) {
