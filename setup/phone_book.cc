@@ -92,8 +92,13 @@ std::optional<std::string> AskPath(DbSession& s, std::string_view prompt) {
   return TrimText(*typed);
 }
 
-void Refuse(DbSession& s, std::string_view text) {
-  ErrorBox(3, std::min(s.panel_bottom() + 1, 22), ShortPath(text, 74));
+// An error box under the panel; `why` (the system's reason, for a sysop who
+// must mend it) stands on the line below the box while it is shown.
+void Refuse(DbSession& s, std::string_view text, std::string_view why = {}) {
+  int row = std::min(s.panel_bottom() + 1, 22);
+  ScreenGuard guard;
+  if (!why.empty()) PutText(3, row + 3, ShortPath(why, 74), Attr(kYellow, kBlue));
+  ErrorBox(3, row, ShortPath(text, 74));
 }
 
 void Import(DbSession& s) {
@@ -125,7 +130,7 @@ void Export(DbSession& s) {
   }
   s.MoveTo(s.position());
   if (std::string why = ExportPhoneBook(s.file(), *path); !why.empty())
-    Refuse(s, "Error creating file (" + why + "). ESC");
+    Refuse(s, "Error creating file. ESC", why);
 }
 
 void PrintBookLabels(DbSession& s) {

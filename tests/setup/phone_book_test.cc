@@ -306,12 +306,17 @@ TEST_F(PhoneBookSessionTest, ImportAndExportRefuseTheBookAndAsk) {
                              "{F8}" + dir() + "in.txt{ENTER}"
                              "{F9}" + dir() + "out.txt{ENTER}" "N"
                              "{F9}" + dir() + "out.txt{ENTER}" "Y"
+                             "{F9}" + dir() + "no/such/out.txt{ENTER}" "{ESC}"
                              "Q{ESC}{ESC}");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(r.keys_left_over);
   EXPECT_GE(FrameWith(r, "That is the phone book itself. ESC"), 0);
   EXPECT_GE(FrameWith(r, "File does not exist. ESC"), 0);
   EXPECT_GE(FrameWith(r, "exists. Replace it? (Y/n)"), 0);
+  // The text as the engine's family writes it; the reason on the line below.
+  int failed = FrameWith(r, "Error creating file. ESC");
+  ASSERT_GE(failed, 0);
+  EXPECT_FALSE(r.frames[size_t(failed)].Contains("Error creating file ("));
   std::vector<TFaxPhoneEntry> book = Book("CLIENTS");
   ASSERT_EQ(book.size(), 2u);
   EXPECT_EQ(book[0].name, "line0");
