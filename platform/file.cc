@@ -601,6 +601,10 @@ int ExchangePaths(std::string_view a, std::string_view b) {
 }
 
 std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
+  if (!IsMappablePath(path)) {
+    if (error) *error = kUnmappablePath;
+    return std::nullopt;
+  }
   std::string host = HostPath(path);
   int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only lock file
@@ -688,6 +692,7 @@ void TempFolder::Remove() {
 TempFolder::~TempFolder() { Remove(); }
 
 int RemoveStaleTempFiles(std::string_view directory) {
+  if (!IsMappablePath(directory)) return 0;  // names no directory, so none of ours
   std::string dir = HostDirectory(directory);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return 0;
@@ -722,6 +727,7 @@ int RemoveStaleTempFiles(std::string_view directory) {
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
+  if (!IsMappablePath(path)) return std::nullopt;
   std::string host = HostDirectory(path);
   int fd = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -840,6 +846,7 @@ std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mo
 }
 
 std::vector<std::string> FindNames(std::string_view pattern) {
+  if (!IsMappablePath(pattern)) return {};  // like a directory that does not exist
   auto [dir, pat] = SplitDirPattern(pattern);
   std::string host_dir = HostPath(dir);
   std::vector<std::string> out;
