@@ -619,7 +619,20 @@ std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
 }
 
 bool IsTempName(std::string_view name) {
-  return name.size() > kTempNamePrefix.size() && name.substr(0, kTempNamePrefix.size()) == kTempNamePrefix;
+  if (name.substr(0, kTempNamePrefix.size()) != kTempNamePrefix) return false;
+  std::string_view rest = name.substr(kTempNamePrefix.size());
+  // A private folder under TMPDIR: "~TW-<prefix>-XXXXXX", too long for a
+  // DOS name without a period.
+  if (rest.size() > 8 && rest[0] == '-' && rest[rest.size() - 7] == '-' &&
+      rest.find('.') == std::string_view::npos)
+    return true;
+  // Otherwise exactly "~TW" + five hexadecimal digits + ".$$$" (HexName):
+  // other programs' names that merely begin with "~TW" (a UUPC spool name
+  // can) are never taken for ours.
+  if (rest.size() != 9 || rest.substr(5) != ".$$$") return false;
+  for (char c : rest.substr(0, 5))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
 }
 
 TempFile TempFile::Create(std::string_view directory) {
