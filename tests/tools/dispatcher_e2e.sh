@@ -37,6 +37,15 @@ expect " Syntax: TWTOOLS FUNCTION <switches>" out
 expect "COMPILE- Compiles Primary and Secondary Nodelists" out
 expect "Tidewire $TW_VERSION -" out
 
+# What a killed run left beside TW.CFG (a DUMP listing it was writing) goes
+# at the next start; other files stay.
+echo half > "$T/cfgdir/~TW1A2B3.\$\$\$"
+echo mine > "$T/cfgdir/~TWNOTES.TXT"
+TW="$T/cfgdir" "$BIN/twtools" >out 2>err
+[ ! -e "$T/cfgdir/~TW1A2B3.\$\$\$" ] || fail "the leftover beside TW.CFG stayed"
+[ -e "$T/cfgdir/~TWNOTES.TXT" ] || fail "a file of the sysop was removed"
+rm "$T/cfgdir/~TWNOTES.TXT"
+
 # Help pages per function, and words compared without regard to case.
 export TW="$T/cfgdir"
 for cmd in "COMPILE" "compile ?" "COMPILE /?" "Compile -?"; do
