@@ -238,7 +238,21 @@ TNetmailRequest MakeNetRequest(const NetOptions& o) {
   return r;
 }
 
+namespace {
+
+// A body file that is there but no ordinary file (a FIFO, a device, a
+// directory) is said so, once; a missing one stays silent. Neither is read.
+void ReportSpecialBody(const std::string& name) {
+  if (name.empty() || FileExists(name)) return;
+  int error = 0;
+  if (!File::TryOpen(name, OpenMode::kReadInput, &error) && error == kNotRegularFile)
+    LogLine(HostPath(name) + ": " + FileErrorText(error));
+}
+
+}  // namespace
+
 void RunNet(const TConfig& config, const NetOptions& o) {
+  ReportSpecialBody(o.body_file);
   TNetmailRequest request = MakeNetRequest(o);
   // Every report file of this run is made here and nowhere else, so that
   // two runs never see each other's files and nothing else gets deleted.
