@@ -193,7 +193,12 @@ void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOpti
   // Marked only now that every report listing them is stored complete: a
   // kill before this may send reports again, but loses none.
   CrashPoint("cost.before-mark");
-  MarkCostRecords(config, std::move(stored));
+  if (int error = MarkCostRecords(config, std::move(stored)); error != 0) {
+    // The log could be opened for writing when the reports were made, but
+    // no longer: the next marking run sends these reports again.
+    LogLine("Reported mail not marked as processed: " +
+            HostPath(CostLogPath(config, "TWCOST_.DAT")) + ": " + FileErrorText(error));
+  }
 }
 
 }  // namespace
