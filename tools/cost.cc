@@ -75,7 +75,6 @@ bool RecordInside(const TCostRecord& r, int32_t today, int days_from, int days_t
   return InsideCostWindow(today, CostDayNumber(r.day, r.month, r.year), days_from, days_to);
 }
 
-
 // The text of the reports as it grows, kept in memory and written to the
 // report files now and then in large pieces (the files are private to the
 // run, so nobody sees them before they are complete).

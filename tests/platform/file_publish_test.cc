@@ -115,7 +115,8 @@ TEST(PublishTest, SweepRemovesOnlyLeftoversOfKilledRuns) {
   EXPECT_TRUE(Names(live_tmpdir).empty());
   std::vector<std::string> left = Names(dir.path());
   std::vector<std::string> want = {
-      "1A2B3C4D.$$$", "TMP", "TW.CFG", "~TW-A-BC.DEF", "~TW-AB.C", "~TWLINK.$$$", "~TWOLD", "~TWQ3%7",
+      "1A2B3C4D.$$$", "TMP", "TW.CFG", "~TW-A-BC.DEF", "~TW-AB.C", "~TWLINK.$$$", "~TWOLD",
+      "~TWQ3%7",
       live.host_path().substr(dir.path().size()),
       live_folder.host_path().substr(dir.path().size(),
                                      live_folder.host_path().size() - dir.path().size() - 1)};
