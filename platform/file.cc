@@ -601,6 +601,10 @@ int ExchangePaths(std::string_view a, std::string_view b) {
 }
 
 std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
+  if (!IsMappablePath(path)) {
+    if (error) *error = kUnmappablePath;
+    return std::nullopt;
+  }
   std::string host = HostPath(path);
   int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only lock file
@@ -615,7 +619,20 @@ std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
 }
 
 bool IsTempName(std::string_view name) {
-  return name.size() > kTempNamePrefix.size() && name.substr(0, kTempNamePrefix.size()) == kTempNamePrefix;
+  if (name.substr(0, kTempNamePrefix.size()) != kTempNamePrefix) return false;
+  std::string_view rest = name.substr(kTempNamePrefix.size());
+  // A private folder under TMPDIR: "~TW-<prefix>-XXXXXX", too long for a
+  // DOS name without a period.
+  if (rest.size() > 8 && rest[0] == '-' && rest[rest.size() - 7] == '-' &&
+      rest.find('.') == std::string_view::npos)
+    return true;
+  // Otherwise exactly "~TW" + five hexadecimal digits + ".$$$" (HexName):
+  // other programs' names that merely begin with "~TW" (a UUPC spool name
+  // can) are never taken for ours.
+  if (rest.size() != 9 || rest.substr(5) != ".$$$") return false;
+  for (char c : rest.substr(0, 5))
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
 }
 
 TempFile TempFile::Create(std::string_view directory) {
@@ -688,6 +705,7 @@ void TempFolder::Remove() {
 TempFolder::~TempFolder() { Remove(); }
 
 int RemoveStaleTempFiles(std::string_view directory) {
+  if (!IsMappablePath(directory)) return 0;  // names no directory, so none of ours
   std::string dir = HostDirectory(directory);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return 0;
@@ -722,6 +740,7 @@ int RemoveStaleTempFiles(std::string_view directory) {
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
+  if (!IsMappablePath(path)) return std::nullopt;
   std::string host = HostDirectory(path);
   int fd = ::open(host.empty() ? "." : host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -840,6 +859,7 @@ std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mo
 }
 
 std::vector<std::string> FindNames(std::string_view pattern) {
+  if (!IsMappablePath(pattern)) return {};  // like a directory that does not exist
   auto [dir, pat] = SplitDirPattern(pattern);
   std::string host_dir = HostPath(dir);
   std::vector<std::string> out;

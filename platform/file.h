@@ -258,8 +258,9 @@ class FileLock {
 // Temporary files and folders of these programs are named "~TW" + five
 // hexadecimal digits + ".$$$" (temporary folders under TMPDIR
 // "~TW-<prefix>-XXXXXX"), and the process that makes one holds it locked
-// for as long as it exists. A name starting with "~TW" that no process
-// holds locked is therefore the leftover of a run that was killed.
+// for as long as it exists. A name of these forms (IsTempName; not any
+// name that merely starts with "~TW") that no process holds locked is
+// therefore the leftover of a run that was killed.
 inline constexpr std::string_view kTempNamePrefix = "~TW";
 bool IsTempName(std::string_view name);
 

@@ -25,6 +25,10 @@ bool InsideCostWindow(int32_t today, int32_t record_day, int days_from, int days
   return age >= days_to && age <= days_from;
 }
 
+std::string CostLogPath(const TConfig& config, std::string_view name) {
+  return AddBackslash(config.UucpServerPath) + SetFileName(name, config.UucpNodelistId);
+}
+
 std::string CostReportName(std::string_view directory, size_t position) {
   return std::string(directory) + std::to_string(position) + ".COT";
 }
@@ -69,10 +73,6 @@ int32_t TodayNumber() {
 
 bool RecordInside(const TCostRecord& r, int32_t today, int days_from, int days_to) {
   return InsideCostWindow(today, CostDayNumber(r.day, r.month, r.year), days_from, days_to);
-}
-
-std::string LogPath(const TConfig& config, std::string_view name) {
-  return AddBackslash(config.UucpServerPath) + SetFileName(name, config.UucpNodelistId);
 }
 
 // The text of the reports as it grows, kept in memory and written to the
@@ -206,7 +206,8 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
                            std::string_view directory) {
   const bool mark = options.mark && !options.summary;
   CostMarks marks;
-  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"));
+  auto log = RecordFileOf<TCostRecord>::Open(CostLogPath(config, "TWCOST_.DAT"),
+                                             mark ? RecordAccess::kUpdate : RecordAccess::kRead);
   // In all-users mode the list may start empty (no UUCP user of the address
   // in the database): the users of the log then come in as they appear.
   const bool takes_records =
@@ -287,16 +288,18 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
   return marks;
 }
 
-void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
-  if (records.empty()) return;
+int MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
+  if (records.empty()) return 0;
   // In order and once each, through a table of the record numbers.
   std::vector<bool> chosen(*std::max_element(records.begin(), records.end()) + size_t(1));
   for (uint32_t r : records) chosen[r] = true;
   records.clear();
   for (uint32_t r = 0; r < chosen.size(); ++r)
     if (chosen[r]) records.push_back(r);
-  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "TWCOST_.DAT"), RecordAccess::kUpdate);
-  if (!log) return;
+  int error = 0;
+  auto log = RecordFileOf<TCostRecord>::Open(CostLogPath(config, "TWCOST_.DAT"),
+                                             RecordAccess::kUpdate, &error);
+  if (!log) return error != 0 ? error : 2;
   constexpr size_t kLength = TCostRecord::kSize;
   static const size_t processed = TCostRecord::Layout().Find("processed")->offset;
   constexpr uint32_t kSpan = 1024;  // records of one read and write at most
@@ -317,12 +320,13 @@ void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records) {
     i = j;
   }
   log->file().Close();
+  return 0;
 }
 
 std::string WriteLinkReport(const TConfig& config, std::string_view link, int days_from,
                             int days_to, std::string_view directory) {
   std::string upper = Cut(UpperText(link), kLinkNameCapacity);
-  auto log = RecordFileOf<TCostRecord>::Open(LogPath(config, "UUCOST_.DAT"));
+  auto log = RecordFileOf<TCostRecord>::Open(CostLogPath(config, "UUCOST_.DAT"));
   if (!log) return {};
   std::string name = UniqueFileName(0, ".$$$", directory);
   std::optional<File> report = File::TryOpen(name, OpenMode::kCreate);

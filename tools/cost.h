@@ -52,7 +52,9 @@ using CostMarks = std::vector<std::vector<uint32_t>>;
 
 // Reads TWCOST_.DAT and writes one report per list node that received a
 // record into `directory` (which should be private to the run), appending
-// nodes in all-users mode. Nothing is marked here: with `mark` (and not in
+// nodes in all-users mode. With `mark` the log must open for writing, or
+// there are no reports (as a run that could not mark them would send them
+// again and again). Nothing is marked here: with `mark` (and not in
 // summary mode) the result holds, per node, the records its report lists,
 // for MarkCostRecords once that report has been stored, so that a run
 // killed or failing on the way may send a report again but never leaves a
@@ -62,8 +64,13 @@ CostMarks WriteCostReports(const TConfig& config, CostList* list, const CostRepo
                            std::string_view directory);
 
 // Sets the processed mark of the given records of TWCOST_.DAT; nothing
-// else of the log changes.
-void MarkCostRecords(const TConfig& config, std::vector<uint32_t> records);
+// else of the log changes. Returns 0, or the DOS code of opening the log
+// for writing when it could not be (nothing is marked then).
+[[nodiscard]] int MarkCostRecords(const TConfig& config, std::vector<uint32_t> records);
+
+// The path of a cost log of the configured set ("TWCOST_.DAT" gives
+// UucpServerPath\TWCOST_1.DAT).
+std::string CostLogPath(const TConfig& config, std::string_view name);
 
 // Writes the traffic report of one UUCP link from UUCOST_.DAT into a new
 // file in `directory` and returns its name; empty when the log cannot be

@@ -63,10 +63,12 @@ void ShowNetHelp() {
 
 // The folders twtools makes temporary files in: what runs that were killed
 // left there goes at the start of the next run. (The netmail folder is
-// cleaned by the netmail writer, in the one listing it makes anyway, and
-// NodePath by the nodelist compiler.)
-void RemoveLeftovers(const TConfig& cfg) {
+// cleaned by the netmail writer, in the one listing it makes anyway,
+// NodePath by the nodelist compiler and the spool directories by the UUCP
+// job writer.)
+void RemoveLeftovers(const TConfig& cfg, const std::string& config_dir) {
   RemoveStaleTempFiles(TempRoot());
+  RemoveStaleTempFiles(config_dir);  // the DUMP listings
   if (!cfg.UucpServerPath.empty()) RemoveStaleTempFiles(AddBackslash(cfg.UucpServerPath));
   if (!cfg.FidoServerPath.empty())
     RemoveStaleTempFiles(AddBackslash(cfg.FidoServerPath) + "MSG\\");
@@ -116,7 +118,7 @@ int ToolsMain(int argc, char** argv) {
       return ProgramEnd{0, false};
     }
 
-    RemoveLeftovers(*cfg);
+    RemoveLeftovers(*cfg, dir);
     Out().SetCursorShape(0x20, 0);
     ToolsContext ctx{*cfg, dir, args, ""};
     std::string word = ctx.Upper(0);

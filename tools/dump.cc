@@ -19,17 +19,32 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-// A listing file, written in large pieces.
-// A listing file: CR LF lines gathered and written in large pieces.
-class Listing : public BufferedFileWriter {
+// A listing file: CR LF lines gathered and written in large pieces, under
+// a temporary name beside it until it is complete, so that a listing is
+// never found cut short (a kill leaves the old one).
+class Listing {
  public:
   explicit Listing(const std::string& name)
-      : BufferedFileWriter(File::Open(name, OpenMode::kCreate)) {}
+      : temp_(TempFile::Create(DirectoryOf(name))), writer_(temp_.file()), name_(name) {
+    CrashPoint("dump.listing-made");
+  }
+  std::string& buffer() { return writer_.buffer(); }
+  void Spill() { writer_.Spill(); }
   void Line(std::string_view text) {
     buffer().append(text);
     buffer().append(kCrLf);
     Spill();
   }
+  void Close() {
+    writer_.Flush();
+    temp_.file().Close();
+    if (int rc = temp_.ReplaceInto(name_); rc != 0) TW_THROW_DOS(rc, name_);
+  }
+
+ private:
+  TempFile temp_;
+  BufferedWriter writer_;
+  std::string name_;
 };
 
 // A named input that exists but is no ordinary file (a FIFO, a device)

@@ -193,7 +193,12 @@ void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOpti
   // Marked only now that every report listing them is stored complete: a
   // kill before this may send reports again, but loses none.
   CrashPoint("cost.before-mark");
-  MarkCostRecords(config, std::move(stored));
+  if (int error = MarkCostRecords(config, std::move(stored)); error != 0) {
+    // The log could be opened for writing when the reports were made, but
+    // no longer: the next marking run sends these reports again.
+    LogLine("Reported mail not marked as processed: " +
+            HostPath(CostLogPath(config, "TWCOST_.DAT")) + ": " + FileErrorText(error));
+  }
 }
 
 }  // namespace
@@ -238,7 +243,21 @@ TNetmailRequest MakeNetRequest(const NetOptions& o) {
   return r;
 }
 
+namespace {
+
+// A body file that is there but no ordinary file (a FIFO, a device, a
+// directory) is said so, once; a missing one stays silent. Neither is read.
+void ReportSpecialBody(const std::string& name) {
+  if (name.empty() || FileExists(name)) return;
+  int error = 0;
+  if (!File::TryOpen(name, OpenMode::kReadInput, &error) && error == kNotRegularFile)
+    LogLine(HostPath(name) + ": " + FileErrorText(error));
+}
+
+}  // namespace
+
 void RunNet(const TConfig& config, const NetOptions& o) {
+  ReportSpecialBody(o.body_file);
   TNetmailRequest request = MakeNetRequest(o);
   // Every report file of this run is made here and nowhere else, so that
   // two runs never see each other's files and nothing else gets deleted.

@@ -102,7 +102,10 @@ void CleanTicFiles(const TConfig& cfg, const TicMaintIo& io, const std::string& 
       result->tic_kept_unreadable = true;
       continue;
     }
-    Status(cfg, "Deleting TIC without attach: " + UpperText(hold + tic.name));
+    // A DOS path in upper case, as the mailer writes it; a host path as
+    // it is, since another case would name another file.
+    std::string path = hold + tic.name;
+    Status(cfg, "Deleting TIC without attach: " + (IsHostPath(path) ? path : UpperText(path)));
     if (DeleteFound(tic)) ++result->tic_deleted;
   }
 }

@@ -1,6 +1,7 @@
 #include "tools/uucp_jobs.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/config.h"
@@ -25,13 +26,44 @@ constexpr const char* kSequenceLockName = "TWSEQ.LCK";
 constexpr int kSequenceAttempts = 32;
 
 
-// Writes a small file whole; false when it cannot be created.
-bool WriteSpoolFile(std::string_view path, std::string_view bytes) {
-  std::optional<File> f = File::TryOpen(path, OpenMode::kCreate);
-  if (!f) return false;
-  f->Write(bytes);
-  f->Close();
+constexpr int kDosFileExists = 80;
+
+std::string_view LastName(std::string_view path) {
+  size_t cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// A job file is written under a temporary name beside its place and put
+// under its name only when it is complete: a transfer program never finds
+// one empty or cut short, and a kill leaves nothing under the job's names
+// (the temporary file goes at the next run). Nothing when the directory
+// cannot take the file.
+std::optional<TempFile> NewSpoolFile(std::string_view path) {
+  std::optional<TempFile> temp;
+  try {
+    temp.emplace(TempFile::Create(DirectoryOf(path)));
+  } catch (const DosError&) {
+    return std::nullopt;
+  }
+  CrashPoint("uucp.job-file-made");
+  return temp;
+}
+
+// Puts a complete job file under its name, never over a file that took
+// the name meanwhile (false then).
+bool PublishSpoolFile(TempFile& temp, std::string_view path) {
+  int rc = temp.PublishAs(LastName(path));
+  if (rc == kDosFileExists) return false;
+  if (rc != 0) TW_THROW_DOS(rc, std::string(path));
   return true;
+}
+
+// Writes a small job file whole; false when it cannot be created.
+bool WriteSpoolFile(std::string_view path, std::string_view bytes) {
+  std::optional<TempFile> temp = NewSpoolFile(path);
+  if (!temp) return false;
+  temp->file().Write(bytes);
+  return PublishSpoolFile(*temp, path);
 }
 
 // The grade letter of e-mail; a setting that is no letter or digit reads
@@ -81,12 +113,16 @@ bool JobNameTaken(const std::string& spool, const SpoolNames& names) {
   return !names.no_command && FileExists(spool + names.command_path);
 }
 
-// Creates the directory of a spool path when it does not exist.
-void MakeSpoolDirectory(std::string_view spool_dir, std::string_view path) {
+// Creates the directory of a spool path when it does not exist; the
+// temporary files that killed runs left in one are removed the first time
+// a call writes there.
+void MakeSpoolDirectory(std::string_view spool_dir, std::string_view path,
+                        std::set<std::string>* swept) {
   size_t cut = path.rfind('\\');
-  if (cut == std::string_view::npos) return;
-  std::string dir = std::string(spool_dir) + std::string(path.substr(0, cut));
+  std::string dir = std::string(spool_dir) +
+                    std::string(cut == std::string_view::npos ? "" : path.substr(0, cut + 1));
   if (!DirectoryExists(dir)) MakeDirectoryPath(dir);
+  if (swept->insert(dir).second) RemoveStaleTempFiles(dir);
 }
 
 }  // namespace
@@ -223,6 +259,7 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
   const std::string from_user = UserPart(h.from_address);
 
   bool any = false;
+  std::set<std::string> swept;  // spool directories cleaned of leftovers
   for (size_t i = 0; i < recipients.size(); ++i) {
     TRecipient& r = recipients[i];
     if (!r.pending) continue;
@@ -258,7 +295,7 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
     if (!free_names) continue;
     const SpoolNames& names = *free_names;
     for (const std::string* p : {&names.command_path, &names.data_path, &names.execute_path})
-      if (!p->empty()) MakeSpoolDirectory(spool, *p);
+      if (!p->empty()) MakeSpoolDirectory(spool, *p, &swept);
 
     // Later recipients on the same link share the "C rmail " line.
     std::string rmail = "C rmail " + LowerText(form.address);
@@ -281,8 +318,8 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
     // The data file first and the command file last: a transfer program
     // that finds the command file finds the files it names.
     bool data_written = false;
-    if (std::optional<File> out = File::TryOpen(spool + names.data_path, OpenMode::kCreate)) {
-      BufferedFileWriter w(std::move(*out));
+    if (std::optional<TempFile> out = NewSpoolFile(spool + names.data_path)) {
+      BufferedWriter w(out->file());
       w.Append(RfcHeaderBlock(cfg, h, recipients, i, RfcDateLine(cfg.TimeZone)));
       w.Append("\n");
       if (std::optional<LineReader> reader = LineReader::Open(body_path)) {
@@ -292,8 +329,8 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
           w.Append("\n");
         }
       }
-      w.Close();
-      data_written = true;
+      w.Flush();
+      data_written = PublishSpoolFile(*out, spool + names.data_path);
     }
 
     std::string execute = std::string("# ") + kMailerId + "\n";

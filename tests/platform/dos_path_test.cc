@@ -100,6 +100,12 @@ TEST_F(DosPathTest, APathHoldingANulNamesNoFile) {
   EXPECT_EQ(RenamePath(root_ + "TW/NodeList/nodelist.123", nul_dir + "/moved"), kUnmappablePath);
   EXPECT_EQ(AppendToFile(nul_file, "x"), kUnmappablePath);
   EXPECT_EQ(ChangeDirectory(nul_dir), kUnmappablePath);
+  // The folder helpers take such a path as a folder that is not there.
+  EXPECT_TRUE(FindNames(nul_dir + "/*").empty());
+  EXPECT_FALSE(DirectoryHandle::Open(nul_dir));
+  EXPECT_EQ(RemoveStaleTempFiles(nul_dir), 0);
+  EXPECT_FALSE(FileLock::Acquire(nul_dir + "/TW.LCK", &error));
+  EXPECT_EQ(error, kUnmappablePath);
   // Nothing happened to what the shorter path names.
   EXPECT_TRUE(FileExists(root_ + "TW/NodeList/nodelist.123"));
   EXPECT_EQ(*ReadWholeFile(root_ + "TW/NodeList/nodelist.123"), "x");

@@ -103,13 +103,20 @@ TEST(PublishTest, SweepRemovesOnlyLeftoversOfKilledRuns) {
   Put(dir.path() + "1A2B3C4D.$$$", "the engine's own temporary file");
   Put(dir.path() + "TW.CFG", "config");
   std::filesystem::create_symlink(dir.path() + "TW.CFG", dir.path() + "~TWLINK.$$$");
+  // Other programs' files that merely begin with "~TW": a UUPC spool name
+  // (upper-cased by the job writer) can, and so can a folder of a sysop.
+  Put(dir.path() + "~TW-AB.C", "a UUPC job file");
+  Put(dir.path() + "~TWQ3%7", "a UUPC job file");
+  Put(dir.path() + "~TW-A-BC.DEF", "a UUPC job file");
+  std::filesystem::create_directory(dir.path() + "~TWOLD");
 
   EXPECT_EQ(RemoveStaleTempFiles(dir.path()), 3);
   EXPECT_EQ(RemoveStaleTempFiles(live_tmpdir), 1);
   EXPECT_TRUE(Names(live_tmpdir).empty());
   std::vector<std::string> left = Names(dir.path());
   std::vector<std::string> want = {
-      "1A2B3C4D.$$$", "TMP", "TW.CFG", "~TWLINK.$$$",
+      "1A2B3C4D.$$$", "TMP", "TW.CFG", "~TW-A-BC.DEF", "~TW-AB.C", "~TWLINK.$$$", "~TWOLD",
+      "~TWQ3%7",
       live.host_path().substr(dir.path().size()),
       live_folder.host_path().substr(dir.path().size(),
                                      live_folder.host_path().size() - dir.path().size() - 1)};

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,7 +206,7 @@ TEST_F(CostReportTest, MarkWritesOnlyTheProcessedByte) {
   EXPECT_EQ(Read(LogPath()), before) << "marked only once the report is stored";
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0], std::vector<uint32_t>{0});
-  MarkCostRecords(*cfg_, marks[0]);
+  EXPECT_EQ(MarkCostRecords(*cfg_, marks[0]), 0);
 
   std::string after = Read(LogPath());
   ASSERT_EQ(after.size(), before.size());
@@ -218,6 +223,46 @@ TEST_F(CostReportTest, MarkWritesOnlyTheProcessedByte) {
   EXPECT_NE(Read(dir_.path() + "1.COT").find(Header("Internet Costs for Jane Doe, 2:250/10", true,
                                                     true)),
             std::string::npos);
+}
+
+// Runs `work` as a user other than root (a child process), so that file
+// modes count; returns its exit code.
+int RunAsNonRoot(const std::function<int()>& work) {
+  if (::geteuid() != 0) return work();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    ::_exit(work());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(CostReportTest, MarkingNeedsALogThatCanBeWritten) {
+  WriteLog({Rec("Jane Doe", "2:250/10", 1, 3, 2024, 10)});
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(out_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(LogPath().c_str(), 0444), 0);
+  // A marking run on a log it may not write makes no report: it could not
+  // mark what it sent, and every later run would send it again.
+  int made = RunAsNonRoot([&] {
+    CostList list{{"Jane Doe", 1.0, 0}};
+    CostReportOptions o;
+    o.mark = true;
+    WriteCostReports(*cfg_, &list, o, out_);
+    bool marking = FileExists(out_ + "1.COT");
+    o.mark = false;
+    WriteCostReports(*cfg_, &list, o, out_);
+    bool reading = FileExists(out_ + "1.COT");
+    return (marking ? 1 : 0) | (reading ? 2 : 0) |
+           (MarkCostRecords(*cfg_, {0}) == 5 ? 4 : 0);
+  });
+  EXPECT_EQ(made, 2 | 4) << "1: a marking report was made; 2: a plain one; 4: marking refused";
+  // A log that is gone by the time the marks are set: nothing is marked,
+  // and the caller hears of it.
+  RemoveFile(LogPath());
+  EXPECT_EQ(MarkCostRecords(*cfg_, {0}), 2);
 }
 
 TEST_F(CostReportTest, SummaryTakesAllRecordsAndMarksNothing) {

@@ -37,6 +37,15 @@ expect " Syntax: TWTOOLS FUNCTION <switches>" out
 expect "COMPILE- Compiles Primary and Secondary Nodelists" out
 expect "Tidewire $TW_VERSION -" out
 
+# What a killed run left beside TW.CFG (a DUMP listing it was writing) goes
+# at the next start; other files stay.
+echo half > "$T/cfgdir/~TW1A2B3.\$\$\$"
+echo mine > "$T/cfgdir/~TWNOTES.TXT"
+TW="$T/cfgdir" "$BIN/twtools" >out 2>err
+[ ! -e "$T/cfgdir/~TW1A2B3.\$\$\$" ] || fail "the leftover beside TW.CFG stayed"
+[ -e "$T/cfgdir/~TWNOTES.TXT" ] || fail "a file of the sysop was removed"
+rm "$T/cfgdir/~TWNOTES.TXT"
+
 # Help pages per function, and words compared without regard to case.
 export TW="$T/cfgdir"
 for cmd in "COMPILE" "compile ?" "COMPILE /?" "Compile -?"; do
@@ -61,6 +70,21 @@ expect "Any key to continue or ESC to exit" out
 
 # Piped output carries no escape codes.
 if grep -q $'\x1b' out; then fail "escape codes in piped output"; fi
+
+# A damaged TW.CFG whose directories hold a NUL byte: such a directory
+# names no folder, and a run that needs none of them still ends with 0.
+python3 - "$T/cfgdir/TW.CFG" <<'PY'
+import sys
+cfg = bytearray(16679)
+for offset in (7, 167, 247, 647):  # NodePath, UucpServerPath, FidoServerPath, TicDirectory
+    cfg[offset:offset + 6] = bytes([5]) + b"/tmp\0"
+open(sys.argv[1], "wb").write(cfg)
+PY
+for cmd in "" "DUMP -N1" "DUMP -N1 L" "TIC MAINT" "COMPILE -N1"; do
+  "$BIN/twtools" $cmd >out 2>err || fail "twtools $cmd with NUL paths: exit code $?"
+  if grep -q "fatal" out; then fail "twtools $cmd with NUL paths: $(cat out)"; fi
+done
+head -c 16679 /dev/zero > "$T/cfgdir/TW.CFG"
 
 # The current directory's TW.CFG wins over $TW.
 head -c 16679 /dev/zero > TW.CFG

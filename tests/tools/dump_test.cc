@@ -19,6 +19,7 @@
 #include "tools/commands.h"
 #include "tools/nodelist.h"
 #include "tools/nodelist_reader.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -146,6 +147,23 @@ TEST_F(DumpTest, ShortAndLongNodelistListings) {
           std::string(35, ' ') + "  49-30-10\r\n9600,V32B\r\n" + kSeparator;
   want += "End of list\r\n";
   EXPECT_EQ(Output("FIDO_A.TXT"), want);
+}
+
+TEST_F(DumpTest, AKilledDumpLeavesTheOldListing) {
+  Compile(false);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"-N1"}, {"-N1", "L"}, {"-U"}}) {
+    SCOPED_TRACE(words.back());
+    const std::string name = words[0] == "-U" ? "UUCP1.TXT" : "FIDO_A.TXT";
+    WriteBytes(cfg_dir() + name, "the listing of the last run\r\n");
+    ASSERT_EQ(testing::RunKilledAt("dump.listing-made", [&] { Run(words); }),
+              testing::KillOutcome::kKilled);
+    EXPECT_EQ(Output(name), "the listing of the last run\r\n");
+    EXPECT_EQ(RemoveStaleTempFiles(cfg_dir()), 1) << "what the killed run was writing";
+    Run(words);
+    EXPECT_NE(Output(name), "the listing of the last run\r\n");
+  }
+  EXPECT_EQ(FindFiles(cfg_dir() + "*").size(), 2u);
 }
 
 TEST_F(DumpTest, OnlyTheSecondWordChooses) {

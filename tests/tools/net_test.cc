@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/version.h"
 #include "core/config.h"
 #include "core/netmail.h"
+#include "core/runtime.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "db/uucp_records.h"
@@ -261,6 +265,26 @@ TEST_F(NetRunTest, BodyFileNameWithABlank) {
   Run({"NET", "-SMinutes", "-T" + body});
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(ReadWholeFile(mail_ + "1.MSG").value_or("").find("\rMinutes\r"), std::string::npos);
+}
+
+TEST_F(NetRunTest, ABodyThatIsNoOrdinaryFileIsSaidSo) {
+  std::string fifo = dir_.path() + "BODY.FIFO";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string printed;
+  StreamRenderer renderer(ConsoleMode::kPlain, nullptr, &printed);
+  Out().SetRenderer(&renderer);
+  Out().Window(1, 1, 80, 25);
+  Out().ClrScr();
+  printed.clear();
+  const std::vector<std::string> bodies = {fifo, dir_.path() + "MAIL", "/dev/null"};
+  for (const std::string& body : bodies) Run({"NET", "-DSales", "-T" + body});
+  Run({"NET", "-DSales", "-T" + dir_.path() + "MISSING.TXT"});
+  Out().Finish();
+  Out().SetRenderer(nullptr);
+  EXPECT_TRUE(Messages().empty());
+  for (const std::string& body : bodies)
+    EXPECT_NE(printed.find("  " + body + ": not a regular file\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("MISSING.TXT"), std::string::npos) << "a missing body is not reported";
 }
 
 TEST_F(NetRunTest, ReportsRunWithoutBodyAndLeaveNoFiles) {

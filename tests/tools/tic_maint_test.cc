@@ -66,7 +66,8 @@ TEST_F(TicMaintTest, TicFilesStayWhileTheirAttachWaits) {
   }
   std::string printed = Printed();
   EXPECT_NE(printed.find("  Updating TIC files in HOLD. Wait...."), std::string::npos);
-  std::string line = "  Deleting TIC without attach: " + UpperText(Hold("FILE0001.TIC"));
+  // The tree lies on host paths: the path is shown as the file system has it.
+  std::string line = "  Deleting TIC without attach: " + Hold("FILE0001.TIC");
   EXPECT_NE(printed.find(line), std::string::npos) << printed;
   EXPECT_NE(Log().find(line + "\r\n"), std::string::npos) << Log();
 }

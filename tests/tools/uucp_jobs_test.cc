@@ -14,6 +14,7 @@
 #include "core/runtime.h"
 #include "core/version.h"
 #include "platform/file.h"
+#include "tests/support/kill_at.h"
 
 namespace tw {
 namespace {
@@ -317,6 +318,42 @@ TEST_F(UucpJobs, AJobStillInTheSpoolIsNeverOverwritten) {
   EXPECT_FALSE(WriteJobs(*cfg, header, list, body));
   EXPECT_EQ(RmailLine(spool + "DOWNLINK/1N0001.X"), "C rmail d@downlink.example\n");
   EXPECT_EQ(FilesBelow(spool + "DOWNLINK/"), (std::set<std::string>{"1N0001.D", "1N0001.X"}));
+}
+
+TEST_F(UucpJobs, AKillLeavesNoJobFileEmptyOrCutShort) {
+  // The files of a job are made in this order, and each run is killed just
+  // after the nth of them is made, before its bytes are written.
+  const char* kinds[] = {".DAT", ".XQT", ".CMD"};
+  const std::string complete[] = {"Last line\n", "C rmail a@uplink.example\n"};
+  for (int nth = 1; nth <= 3; ++nth) {
+    SCOPED_TRACE(nth);
+    RemoveFile(server + "UPLINK.SEQ");
+    for (const DirEntry& e : FindFiles(spool + "UPLINK/*")) RemoveFile(e.host_path);
+    RecipientList list = {To("a@uplink.example", "UPLINK")};
+    ASSERT_EQ(testing::RunKilledAt("uucp.job-file-made", nth,
+                                   [&] { (void)WriteJobs(*cfg, header, list, body); }),
+              testing::KillOutcome::kKilled);
+    // Under the job's names: the files finished before the kill, whole.
+    std::set<std::string> expected;
+    for (int k = 0; k + 1 < nth; ++k) {
+      std::string name = std::string("1N0001") + kinds[k];
+      expected.insert(name);
+      std::string text = Read(spool + "UPLINK/" + name);
+      EXPECT_EQ(text.substr(text.size() - std::min(text.size(), complete[k].size())),
+                complete[k]) << name;
+    }
+    std::set<std::string> named;
+    for (const std::string& f : FilesBelow(spool + "UPLINK/"))
+      if (f.rfind("~TW", 0) != 0) named.insert(f);
+    EXPECT_EQ(named, expected);
+  }
+  // The next run goes on with the next sequence and removes what the
+  // killed run was writing.
+  RecipientList list = {To("b@uplink.example", "UPLINK")};
+  ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(FilesBelow(spool + "UPLINK/"),
+            (std::set<std::string>{"1N0001.DAT", "1N0001.XQT", "1N0002.CMD", "1N0002.DAT",
+                                   "1N0002.XQT"}));
 }
 
 TEST_F(UucpJobs, CnvAndOwnNodeJobsHaveNoCommandFile) {
