@@ -8,6 +8,7 @@
 #include "core/coding.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/runner.h"
 #include "setup/password.h"
@@ -124,6 +125,21 @@ void SetString(const FieldRef& r, std::string_view v) {
   r.as<std::string>() = Cut(v, size_t(r.field->capacity));
 }
 
+// A path as the configuration keeps it: a DOS path in upper case, a native
+// path ("/srv/bbs/...") as typed. Native names are case-sensitive: a file
+// that a program makes later under an upper-cased name (the rescan
+// semaphore, the log) would be another file than the one the sysop named.
+std::string StoredPath(std::string_view path) {
+  return IsHostPath(path) ? std::string(path) : UpperText(path);
+}
+// A directory so kept, ending in the separator of its kind.
+std::string StoredDirectory(std::string_view path) {
+  if (!IsHostPath(path)) return UpperText(AddBackslash(path));
+  std::string dir(path);
+  if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
+  return dir;
+}
+
 // The text steps of a rule; nothing when the rule refuses the text.
 std::optional<std::string> ApplySteps(const FieldEditor& e, std::string s, const TConfig& cfg) {
   if (e.trim) s = TrimText(s);
@@ -203,7 +219,7 @@ bool StoreText(const FieldEditor& e, const FieldRef& r, std::string_view typed, 
         if (e.kind == E::kExistingDirectory) ErrorNear(place, e.file_error);
         return false;
       }
-      SetString(r, UpperText(AddBackslash(dir)));
+      SetString(r, StoredDirectory(dir));
       return true;
     }
     case E::kNodelistPath: {
@@ -212,11 +228,12 @@ bool StoreText(const FieldEditor& e, const FieldRef& r, std::string_view typed, 
         ErrorNear(place, "Invalid directory. Press ESC");
         return false;
       }
-      SetString(r, UpperText(path));
+      SetString(r, StoredPath(path));
       return true;
     }
     case E::kFile: {
-      std::string path = TrimText(t);
+      // A file made now gets the name kept, the one programs make it under.
+      std::string path = StoredPath(TrimText(t));
       if (!path.empty()) {
         std::optional<DirEntry> entry = StatPath(path);
         bool ok = entry ? !entry->is_dir : !e.must_exist && WriteTextFile(path, "");
@@ -225,7 +242,7 @@ bool StoreText(const FieldEditor& e, const FieldRef& r, std::string_view typed, 
           return false;
         }
       }
-      SetString(r, UpperText(path));
+      SetString(r, path);
       return true;
     }
     case E::kProgram: {

@@ -28,7 +28,9 @@
 //                         a missing directory is offered for creation
 //                         (AskCreateDirectory); stored upper-cased with a
 //                         trailing backslash when it exists afterwards. An
-//                         empty entry leaves the field as it was.
+//                         empty entry leaves the field as it was. Here and
+//                         below, a native path ("/srv/bbs/mail") keeps its
+//                         case (a directory then ends in "/").
 //   ExistingDirectory(f, fallback)  the same without creation: an empty
 //                         entry becomes `fallback`, a missing directory
 //                         gives "Invalid directory. Press ESC".

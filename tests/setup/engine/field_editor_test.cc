@@ -86,20 +86,23 @@ TEST_F(FieldEditorTest, RulesOfTheScreenTables) {
            "Numbers between 0 and 255. Press ESC"),
        "255{ENTER}{ESC}", "10", "Numbers between 0 and 255. Press ESC"},
       {edit::Number("MaxListserverCommands").Range(0, 254), "254{ENTER}", "254", ""},
-      // A directory that must exist: empty becomes the fallback.
+      // A directory that must exist: empty becomes the fallback. A DOS
+      // path is kept upper-cased, a native one as typed.
       {edit::ExistingDirectory("SwapPath", "C:\\"), " {ENTER}", "C:\\", ""},
-      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "swap{ENTER}",
-       UpperText(dir() + "swap\\"), ""},
-      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "nope{ENTER}{ESC}",
-       UpperText(dir() + "swap\\"),
+      {edit::ExistingDirectory("SwapPath", "C:\\"), "c:\\swap{ENTER}", "C:\\SWAP\\", ""},
+      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "swap{ENTER}", dir() + "swap/", ""},
+      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "nope{ENTER}{ESC}", dir() + "swap/",
        "Invalid directory. Press ESC"},
-      // Files: must exist, or are created.
-      {edit::FileName("FaxProgram", 60).MustExist(), dir() + "fax.exe{ENTER}",
-       UpperText(dir() + "fax.exe"), ""},
+      // Files: must exist, or are created (under the name kept).
+      {edit::FileName("FaxProgram", 60).MustExist(), "\\fax.exe{ENTER}", "\\FAX.EXE", ""},
+      {edit::FileName("FaxProgram", 60).MustExist(), dir() + "fax.exe{ENTER}", dir() + "fax.exe",
+       ""},
       {edit::FileName("FaxProgram", 60).MustExist(), dir() + "none.exe{ENTER}{ESC}",
-       UpperText(dir() + "fax.exe"), "File not Found! Press ESC"},
+       dir() + "fax.exe", "File not Found! Press ESC"},
       {edit::FileName("TicAliasFile", 80).FileError("File not Found! Press ESC"),
-       tic_alias + "{ENTER}", UpperText(tic_alias), ""},
+       tic_alias + "{ENTER}", tic_alias, ""},
+      {edit::FileName("TicAliasFile", 80).FileError("File not Found! Press ESC"),
+       "\\fido\\alias.fd{ENTER}", "\\FIDO\\ALIAS.FD", ""},
       {edit::FileName("LogFile", 128), dir() + "fido{ENTER}{ESC}", "\\TW\\TW.LOG",
        "Invalid File name. Press ESC"},
       // A program along PATH.
@@ -121,7 +124,10 @@ TEST_F(FieldEditorTest, RulesOfTheScreenTables) {
     }
     EXPECT_EQ(backend_->remaining(), 0u) << c.keys;
   }
-  EXPECT_TRUE(FileExists(tic_alias));
+  for (const std::string& made : {tic_alias, dir() + "fido/ALIAS.FD"}) {
+    struct stat st;
+    EXPECT_EQ(::stat(made.c_str(), &st), 0) << made;  // the very name, case and all
+  }
 }
 
 TEST_F(FieldEditorTest, CyclesWrapAndShowTheirNames) {
