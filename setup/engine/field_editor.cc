@@ -616,8 +616,11 @@ int ChooseAka(SetupState& state, int x, int y) {
     std::string label = i == 0 ? "Main Node" : "AKA " + std::to_string(i);
     names.push_back(FitText(label, 10, true) + state.cfg.Aka[i]);
   }
+  // The list's frame: the labels ("A - " and the name) with a blank each
+  // side, the scroll column and the frame lines, and the shadow beyond.
   int width = 50;
-  x = std::clamp(x, 1, 78 - (width + 6));
+  int frame = 4 + width + 2 + 4;
+  x = std::clamp(x, 1, 80 - frame);
   return PickFromList(names, x, std::min(y, 3), state.palette, true, width, nullptr);
 }
 

@@ -187,7 +187,14 @@ TEST_F(FieldEditorTest, AddressesComeFromTheAkaChoiceOrAreTyped) {
   FieldEditor e = edit::Address("PrimaryUucpNode").AkaChoice().Required();
   EXPECT_TRUE(Edit(e, "B"));  // AKA 1
   EXPECT_EQ(st_.cfg.PrimaryUucpNode, "2:250/11");
-  EXPECT_TRUE(Shown("Main Node"));
+  // The list is whole on the screen, its right frame and scroll column too,
+  // wherever the value column is.
+  const ScreenImage* list = nullptr;
+  for (const ScreenImage& f : backend_->frames())
+    if (f.Contains("A - Main Node")) list = &f;
+  ASSERT_NE(list, nullptr);
+  int top = list->FindRow("A - Main Node") - 1;
+  EXPECT_NE(list->Row(top).find("╦═╗"), std::string::npos) << list->Dump();
   EXPECT_TRUE(Edit(e, "{ESC}3:1/01{ENTER}"));  // ESC: typed instead
   EXPECT_EQ(st_.cfg.PrimaryUucpNode, "3:1/1");
   EXPECT_FALSE(Edit(e, "C{ENTER}"));  // an empty slot: typing, Enter keeps the value
