@@ -177,6 +177,7 @@ TEST_F(OtherScreensTest, ColoursChangeAtOnceAndAreWrittenWhenLeft) {
   EXPECT_EQ(top.At(6, exit_row).attr, Attr(2, kWhite));  // the "E" of Exit: item text
 }
 
+// Fax > DataBase, the phone book, is opened by the tests of the phone books.
 TEST_F(OtherScreensTest, EveryItemOfTheseMenusOpensSomething) {
   SaveCfg();
   SetupSessionResult r = Run(
@@ -195,12 +196,6 @@ TEST_F(OtherScreensTest, EveryItemOfTheseMenusOpensSomething) {
         "T-20", "T - Nodelist ID", "Exit Batch", "Fax Files", "Fido Request files",
         "MEnu Bar 3"})
     EXPECT_TRUE(AnyFrameWith(r, shown)) << shown;
-}
-
-TEST_F(OtherScreensTest, TheFaxPhoneBookIsTheOnlyItemStillToCome) {
-  SaveCfg();
-  SetupSessionResult r = Run("ND{ESC}{ESC}{ESC}");
-  EXPECT_TRUE(AnyFrameWith(r, kNotAvailableText));
 }
 
 }  // namespace
