@@ -125,20 +125,6 @@ void SetString(const FieldRef& r, std::string_view v) {
   r.as<std::string>() = Cut(v, size_t(r.field->capacity));
 }
 
-// A path as the configuration keeps it: a DOS path in upper case, a native
-// path ("/srv/bbs/...") as typed. Native names are case-sensitive: a file
-// that a program makes later under an upper-cased name (the rescan
-// semaphore, the log) would be another file than the one the sysop named.
-std::string StoredPath(std::string_view path) {
-  return IsHostPath(path) ? std::string(path) : UpperText(path);
-}
-// A directory so kept, ending in the separator of its kind.
-std::string StoredDirectory(std::string_view path) {
-  if (!IsHostPath(path)) return UpperText(AddBackslash(path));
-  std::string dir(path);
-  if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
-  return dir;
-}
 
 // The text steps of a rule; nothing when the rule refuses the text.
 std::optional<std::string> ApplySteps(const FieldEditor& e, std::string s, const TConfig& cfg) {
@@ -408,6 +394,20 @@ std::string Snapshot(const FieldRef& r) {
 }
 
 }  // namespace
+
+// Native names are case-sensitive: a file that a program makes later under
+// an upper-cased name (the rescan semaphore, the log) would be another
+// file than the one the sysop named.
+std::string StoredPath(std::string_view path) {
+  return IsHostPath(path) ? std::string(path) : UpperText(path);
+}
+
+std::string StoredDirectory(std::string_view path) {
+  if (!IsHostPath(path)) return UpperText(AddBackslash(path));
+  std::string dir(path);
+  if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
+  return dir;
+}
 
 const Field* FindEditedField(const RecordLayout& layout, const FieldEditor& editor,
                              size_t* entry, std::string* why) {

@@ -397,6 +397,12 @@ constexpr FieldEditor Custom(bool (*edit)(SetupState&, const ValuePlace&),
 
 }  // namespace edit
 
+// A path as the configuration and the databases keep it: a DOS path in
+// upper case, a native path ("/srv/bbs/...") as typed; a directory ends in
+// the separator of its kind ("C:\\TW\\MAIL\\", "/srv/bbs/mail/").
+std::string StoredPath(std::string_view path);
+std::string StoredDirectory(std::string_view path);
+
 // One field of one record: the record, its field and the entry.
 struct FieldRef {
   void* record = nullptr;
