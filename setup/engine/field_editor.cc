@@ -125,7 +125,6 @@ void SetString(const FieldRef& r, std::string_view v) {
   r.as<std::string>() = Cut(v, size_t(r.field->capacity));
 }
 
-
 // The text steps of a rule; nothing when the rule refuses the text.
 std::optional<std::string> ApplySteps(const FieldEditor& e, std::string s, const TConfig& cfg) {
   if (e.trim) s = TrimText(s);

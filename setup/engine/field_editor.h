@@ -399,7 +399,7 @@ constexpr FieldEditor Custom(bool (*edit)(SetupState&, const ValuePlace&),
 
 // A path as the configuration and the databases keep it: a DOS path in
 // upper case, a native path ("/srv/bbs/...") as typed; a directory ends in
-// the separator of its kind ("C:\\TW\\MAIL\\", "/srv/bbs/mail/").
+// the separator of its kind (C:\TW\MAIL\ and /srv/bbs/mail/).
 std::string StoredPath(std::string_view path);
 std::string StoredDirectory(std::string_view path);
 
