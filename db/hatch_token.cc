@@ -1,5 +1,7 @@
 #include "db/hatch_token.h"
 
+#include <algorithm>
+
 #include "core/config.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -15,6 +17,15 @@ constexpr int kFileExists = 80;
 // "TW" and the last six of eight random digits.
 std::string TokenStem() { return "TW" + RandomHex8().substr(2); }
 
+// A directory as the comparison with the area's path sees it: without
+// regard to case, "\\" and "/" alike, with its closing separator.
+std::string DirectoryKey(std::string_view directory) {
+  std::string key = UpperText(directory);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  if (!key.empty() && key.back() != '/') key.push_back('/');
+  return key;
+}
+
 }  // namespace
 
 HatchToken MakeHatchToken(const TTicArea& area, std::string_view file, std::string_view directory,
@@ -26,7 +37,7 @@ HatchToken MakeHatchToken(const TTicArea& area, std::string_view file, std::stri
   t.area_desc = area.description;
   t.origin = area.tic_main_node;
   t.file = std::string(file);
-  if (UpperText(directory) != UpperText(area.area_path)) t.path = std::string(directory);
+  if (DirectoryKey(directory) != DirectoryKey(area.area_path)) t.path = std::string(directory);
   t.magic = std::string(magic);
   t.desc = std::string(desc);
   t.crc = std::string(crc);

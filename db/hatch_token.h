@@ -27,7 +27,8 @@ struct HatchToken {
 };
 
 // The token of a file in `directory` for `area`: a "Pth " line only when
-// the directory (upper-cased) is not the area's path (upper-cased).
+// the directory is not the area's path (compared without regard to case,
+// to the kind of separator or to a closing one).
 HatchToken MakeHatchToken(const TTicArea& area, std::string_view file, std::string_view directory,
                           std::string_view magic, std::string_view desc, std::string_view release,
                           std::string_view crc);

@@ -8,6 +8,7 @@
 #include "core/coding.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/runner.h"
 #include "setup/password.h"
@@ -203,7 +204,7 @@ bool StoreText(const FieldEditor& e, const FieldRef& r, std::string_view typed, 
         if (e.kind == E::kExistingDirectory) ErrorNear(place, e.file_error);
         return false;
       }
-      SetString(r, UpperText(AddBackslash(dir)));
+      SetString(r, StoredDirectory(dir));
       return true;
     }
     case E::kNodelistPath: {
@@ -212,11 +213,12 @@ bool StoreText(const FieldEditor& e, const FieldRef& r, std::string_view typed, 
         ErrorNear(place, "Invalid directory. Press ESC");
         return false;
       }
-      SetString(r, UpperText(path));
+      SetString(r, StoredPath(path));
       return true;
     }
     case E::kFile: {
-      std::string path = TrimText(t);
+      // A file made now gets the name kept, the one programs make it under.
+      std::string path = StoredPath(TrimText(t));
       if (!path.empty()) {
         std::optional<DirEntry> entry = StatPath(path);
         bool ok = entry ? !entry->is_dir : !e.must_exist && WriteTextFile(path, "");
@@ -225,7 +227,7 @@ bool StoreText(const FieldEditor& e, const FieldRef& r, std::string_view typed, 
           return false;
         }
       }
-      SetString(r, UpperText(path));
+      SetString(r, path);
       return true;
     }
     case E::kProgram: {
@@ -391,6 +393,20 @@ std::string Snapshot(const FieldRef& r) {
 }
 
 }  // namespace
+
+// Native names are case-sensitive: a file that a program makes later under
+// an upper-cased name (the rescan semaphore, the log) would be another
+// file than the one the sysop named.
+std::string StoredPath(std::string_view path) {
+  return IsHostPath(path) ? std::string(path) : UpperText(path);
+}
+
+std::string StoredDirectory(std::string_view path) {
+  if (!IsHostPath(path)) return UpperText(AddBackslash(path));
+  std::string dir(path);
+  if (dir.back() != '/' && dir.back() != '\\') dir.push_back('/');
+  return dir;
+}
 
 const Field* FindEditedField(const RecordLayout& layout, const FieldEditor& editor,
                              size_t* entry, std::string* why) {
@@ -599,8 +615,11 @@ int ChooseAka(SetupState& state, int x, int y) {
     std::string label = i == 0 ? "Main Node" : "AKA " + std::to_string(i);
     names.push_back(FitText(label, 10, true) + state.cfg.Aka[i]);
   }
+  // The list's frame: the labels ("A - " and the name) with a blank each
+  // side, the scroll column and the frame lines, and the shadow beyond.
   int width = 50;
-  x = std::clamp(x, 1, 78 - (width + 6));
+  int frame = 4 + width + 2 + 4;
+  x = std::clamp(x, 1, 80 - frame);
   return PickFromList(names, x, std::min(y, 3), state.palette, true, width, nullptr);
 }
 

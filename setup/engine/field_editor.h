@@ -28,7 +28,9 @@
 //                         a missing directory is offered for creation
 //                         (AskCreateDirectory); stored upper-cased with a
 //                         trailing backslash when it exists afterwards. An
-//                         empty entry leaves the field as it was.
+//                         empty entry leaves the field as it was. Here and
+//                         below, a native path ("/srv/bbs/mail") keeps its
+//                         case (a directory then ends in "/").
 //   ExistingDirectory(f, fallback)  the same without creation: an empty
 //                         entry becomes `fallback`, a missing directory
 //                         gives "Invalid directory. Press ESC".
@@ -394,6 +396,12 @@ constexpr FieldEditor Custom(bool (*edit)(SetupState&, const ValuePlace&),
 }
 
 }  // namespace edit
+
+// A path as the configuration and the databases keep it: a DOS path in
+// upper case, a native path ("/srv/bbs/...") as typed; a directory ends in
+// the separator of its kind (C:\TW\MAIL\ and /srv/bbs/mail/).
+std::string StoredPath(std::string_view path);
+std::string StoredDirectory(std::string_view path);
 
 // One field of one record: the record, its field and the entry.
 struct FieldRef {

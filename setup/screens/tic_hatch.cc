@@ -14,6 +14,8 @@
 #include "core/text.h"
 #include "db/hatch_token.h"
 #include "db/tic_areas.h"
+#include "setup/engine/field_editor.h"
+#include "setup/ui/label_registry.h"
 #include "setup/ui/labels.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/navigation.h"
@@ -40,6 +42,7 @@ LabelTable HatchLabels() {
              {'7', "~Send File!", "Leave the file for the TIC server"},
              {'8', "~Quit", "Return to Previous Menu"}});
 }
+TW_REGISTER_LABEL_TABLE("250", HatchLabels);
 
 struct HatchForm {
   std::string area;       // 16
@@ -176,7 +179,7 @@ class HatchScreen {
     f_.record = found.area;
     f_.area = found.area.area_name;
     f_.magic = found.area.is_magic() ? found.area.area_name : std::string();
-    f_.directory = found.area.area_path;
+    f_.directory = AddBackslash(found.area.area_path);  // also one stored without it
   }
 
   void ChooseFile() {
@@ -191,12 +194,12 @@ class HatchScreen {
   }
 
   void ChooseDirectory() {
-    std::optional<std::string> text = Entry(4, f_.directory, 78, true);
+    std::optional<std::string> text = Entry(4, f_.directory, 78, false);
     if (!text) return;
     if (text->empty()) {
       f_.directory.clear();
     } else if (DirectoryExists(*text)) {
-      f_.directory = AddBackslash(*text);
+      f_.directory = StoredDirectory(*text);  // as the area editor keeps an area's path
     } else {
       Error(4, "Directory not found!. Press ESC");
     }

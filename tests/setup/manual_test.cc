@@ -61,7 +61,9 @@ TEST(ManualSource, EveryRegisteredTableInCodeOrder) {
   for (const ManualTable& t : tables) codes.push_back(t.order);
   // Navigation menus, pick lists, configuration screens, database editors.
   for (const char* code : {"000", "010", "0B0", "180", "2A0", "320", "400", "440", "510", "550",
-                           "020", "030", "050", "080", "420", "450"})
+                           "020", "030", "050", "080", "420", "450",
+                           // and the screens that draw their own menus
+                           "250", "260", "460"})
     EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
   EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());

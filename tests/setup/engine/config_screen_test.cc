@@ -73,31 +73,40 @@ TEST_F(ConfigScreenTest, FieldEditorsOfTheFidoScreens) {
       {"FBB {ENTER}{ESC}{ESC}{ESC}{ESC}", text(&TConfig::PrimaryBbsNode), "99:99/1",
        "Invalid Node"},
       {"FBG1:2/3{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::SecondaryGatewayNode), "1:2/3", ""},
-      // Directories: upper-cased with the backslash; a missing one is
-      // offered for creation.
-      {"FTM" + dir() + "mail{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::MailPath),
-       UpperText(dir() + "mail") + "\\", ""},
+      // Directories: a DOS path upper-cased with the backslash, a native
+      // one as typed with its "/"; a missing one is offered for creation.
+      {"FTMc:\\mail{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::MailPath), "C:\\MAIL\\", ""},
+      {"FTM" + dir() + "mail{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::MailPath), dir() + "mail/",
+       ""},
       {"FTM" + dir() + "nope{ENTER}N{ESC}{ESC}{ESC}", text(&TConfig::MailPath), "\\FD\\MAIL\\",
        "Directory does not exist. Create? Y/n"},
-      {"FTM" + dir() + "made{ENTER}Y{ESC}{ESC}{ESC}Y", text(&TConfig::MailPath),
-       UpperText(dir() + "made") + "\\", ""},
+      {"FTM" + dir() + "Made{ENTER}Y{ESC}{ESC}{ESC}Y", text(&TConfig::MailPath), dir() + "Made/",
+       ""},
       // Nodelists: the directory must exist; the entry takes no more than
       // the field holds (60).
+      {"FF1\\node\\nodelist.123{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::FidoNodelist1),
+       "\\NODE\\NODELIST.123", ""},
       {"FF1" + dir() + "node/nodelist.123{ENTER}{ESC}{ESC}{ESC}Y",
-       text(&TConfig::FidoNodelist1), UpperText(dir() + "node/nodelist.123"), ""},
+       text(&TConfig::FidoNodelist1), dir() + "node/nodelist.123", ""},
       {"FF1/nonexistent/dir/x{ENTER}{ESC}{ESC}{ESC}{ESC}", text(&TConfig::FidoNodelist1),
        cfg_.FidoNodelist1,
        "Invalid directory. Press ESC"},
       {"FF1" + long_name + "{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::FidoNodelist1),
-       UpperText(long_name.substr(0, 60)), ""},
-      // The semaphore is created when missing.
+       long_name.substr(0, 60), ""},
+      // The semaphore is created when missing, under the name typed: a
+      // native name keeps its case, as the mailer looks for that file.
       {"FFS" + dir() + "fido/rescan.now{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::RescanSemaphore),
-       UpperText(dir() + "fido/rescan.now"), ""},
+       dir() + "fido/rescan.now", ""},
+      {"FFSc:\\fido\\fdrescan.now{ENTER}{ESC}{ESC}{ESC}Y", text(&TConfig::RescanSemaphore),
+       "C:\\FIDO\\FDRESCAN.NOW", ""},
   };
   RunScreenCases(cases);
-  EXPECT_TRUE(DirectoryExists(dir() + "made"));
+  EXPECT_TRUE(DirectoryExists(dir() + "Made"));
   EXPECT_FALSE(DirectoryExists(dir() + "nope"));
-  EXPECT_TRUE(FileExists(dir() + "fido/rescan.now"));
+  for (const char* made : {"fido/rescan.now", "fido/FDRESCAN.NOW"}) {
+    struct stat st;
+    EXPECT_EQ(::stat((dir() + made).c_str(), &st), 0) << made;  // the very name, case and all
+  }
 }
 
 TEST_F(ConfigScreenTest, TheFidoMenuBoxesOnlyItsFieldRowsAndRightOpensASubmenu) {

@@ -86,20 +86,23 @@ TEST_F(FieldEditorTest, RulesOfTheScreenTables) {
            "Numbers between 0 and 255. Press ESC"),
        "255{ENTER}{ESC}", "10", "Numbers between 0 and 255. Press ESC"},
       {edit::Number("MaxListserverCommands").Range(0, 254), "254{ENTER}", "254", ""},
-      // A directory that must exist: empty becomes the fallback.
+      // A directory that must exist: empty becomes the fallback. A DOS
+      // path is kept upper-cased, a native one as typed.
       {edit::ExistingDirectory("SwapPath", "C:\\"), " {ENTER}", "C:\\", ""},
-      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "swap{ENTER}",
-       UpperText(dir() + "swap\\"), ""},
-      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "nope{ENTER}{ESC}",
-       UpperText(dir() + "swap\\"),
+      {edit::ExistingDirectory("SwapPath", "C:\\"), "c:\\swap{ENTER}", "C:\\SWAP\\", ""},
+      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "swap{ENTER}", dir() + "swap/", ""},
+      {edit::ExistingDirectory("SwapPath", "C:\\"), dir() + "nope{ENTER}{ESC}", dir() + "swap/",
        "Invalid directory. Press ESC"},
-      // Files: must exist, or are created.
-      {edit::FileName("FaxProgram", 60).MustExist(), dir() + "fax.exe{ENTER}",
-       UpperText(dir() + "fax.exe"), ""},
+      // Files: must exist, or are created (under the name kept).
+      {edit::FileName("FaxProgram", 60).MustExist(), "\\fax.exe{ENTER}", "\\FAX.EXE", ""},
+      {edit::FileName("FaxProgram", 60).MustExist(), dir() + "fax.exe{ENTER}", dir() + "fax.exe",
+       ""},
       {edit::FileName("FaxProgram", 60).MustExist(), dir() + "none.exe{ENTER}{ESC}",
-       UpperText(dir() + "fax.exe"), "File not Found! Press ESC"},
+       dir() + "fax.exe", "File not Found! Press ESC"},
       {edit::FileName("TicAliasFile", 80).FileError("File not Found! Press ESC"),
-       tic_alias + "{ENTER}", UpperText(tic_alias), ""},
+       tic_alias + "{ENTER}", tic_alias, ""},
+      {edit::FileName("TicAliasFile", 80).FileError("File not Found! Press ESC"),
+       "\\fido\\alias.fd{ENTER}", "\\FIDO\\ALIAS.FD", ""},
       {edit::FileName("LogFile", 128), dir() + "fido{ENTER}{ESC}", "\\TW\\TW.LOG",
        "Invalid File name. Press ESC"},
       // A program along PATH.
@@ -121,7 +124,10 @@ TEST_F(FieldEditorTest, RulesOfTheScreenTables) {
     }
     EXPECT_EQ(backend_->remaining(), 0u) << c.keys;
   }
-  EXPECT_TRUE(FileExists(tic_alias));
+  for (const std::string& made : {tic_alias, dir() + "fido/ALIAS.FD"}) {
+    struct stat st;
+    EXPECT_EQ(::stat(made.c_str(), &st), 0) << made;  // the very name, case and all
+  }
 }
 
 TEST_F(FieldEditorTest, CyclesWrapAndShowTheirNames) {
@@ -181,7 +187,14 @@ TEST_F(FieldEditorTest, AddressesComeFromTheAkaChoiceOrAreTyped) {
   FieldEditor e = edit::Address("PrimaryUucpNode").AkaChoice().Required();
   EXPECT_TRUE(Edit(e, "B"));  // AKA 1
   EXPECT_EQ(st_.cfg.PrimaryUucpNode, "2:250/11");
-  EXPECT_TRUE(Shown("Main Node"));
+  // The list is whole on the screen, its right frame and scroll column too,
+  // wherever the value column is.
+  const ScreenImage* list = nullptr;
+  for (const ScreenImage& f : backend_->frames())
+    if (f.Contains("A - Main Node")) list = &f;
+  ASSERT_NE(list, nullptr);
+  int top = list->FindRow("A - Main Node") - 1;
+  EXPECT_NE(list->Row(top).find("╦═╗"), std::string::npos) << list->Dump();
   EXPECT_TRUE(Edit(e, "{ESC}3:1/01{ENTER}"));  // ESC: typed instead
   EXPECT_EQ(st_.cfg.PrimaryUucpNode, "3:1/1");
   EXPECT_FALSE(Edit(e, "C{ENTER}"));  // an empty slot: typing, Enter keeps the value

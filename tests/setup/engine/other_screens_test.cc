@@ -61,7 +61,7 @@ TEST_F(OtherScreensTest, FieldRulesOfTheScreens) {
       {"TGH1{ENTER}{ESC}{ESC}{ESC}", CharOf(&TConfig::DifCharacter), "Z", ""},
       {"TGFF{ESC}{ESC}{ESC}Y", CharOf(&TConfig::DifCompressor), "D", ""},  // B, C, D
       {"TGA" + dir() + "magic.lst{ENTER}{ESC}{ESC}{ESC}Y", TextOf(&TConfig::TicAliasFile),
-       UpperText(dir() + "magic.lst"), ""},
+       dir() + "magic.lst", ""},
       {"TGA" + dir() + "no/magic.lst{ENTER}{ESC}{ESC}{ESC}{ESC}", TextOf(&TConfig::TicAliasFile),
        defaults.TicAliasFile, "File not Found! Press ESC"},
       {"TG1{TAB}{ENTER}{ESC}{ESC}{ESC}{ESC}Y", NumberOf(&TConfig::TicAreaFlags1),
@@ -76,12 +76,14 @@ TEST_F(OtherScreensTest, FieldRulesOfTheScreens) {
        "Values should range from 0 to 2"},
       {"YT1{ENTER}{ESC}{ESC}Y", NumberOf(&TConfig::LogType), "1", ""},
       {"YF" + dir() + "tw.log{ENTER}{ESC}{ESC}Y", TextOf(&TConfig::LogFile),
-       UpperText(dir() + "tw.log"), ""},
+       dir() + "tw.log", ""},
+      {"YF\\Tw.Log{ENTER}{ESC}{ESC}Y", TextOf(&TConfig::LogFile), "\\TW.LOG", ""},
       {"YZ  EST5EDT {ENTER}{ESC}{ESC}Y", TextOf(&TConfig::TimeZone), "EST5EDT", ""},
       {"YOno-such-editor{ENTER}{ESC}{ESC}{ESC}", TextOf(&TConfig::ExternalEditor), "",
        "Invalid File name. Press ESC"},
-      {"YRX" + dir() + "txt{ENTER}{ESC}{ESC}{ESC}Y", TextOf(&TConfig::TxtPath),
-       UpperText(dir() + "txt") + "\\", ""},
+      {"YRXc:\\txt{ENTER}{ESC}{ESC}{ESC}Y", TextOf(&TConfig::TxtPath), "C:\\TXT\\", ""},
+      {"YRX" + dir() + "Txt{ENTER}{ESC}{ESC}{ESC}Y", TextOf(&TConfig::TxtPath), dir() + "Txt/",
+       ""},
       {"YEP" + dir() + "nope{ENTER}{ESC}{ESC}{ESC}{ESC}", TextOf(&TConfig::SwapPath),
        defaults.SwapPath, "Invalid directory. Press ESC"},
       {"YDGgzip -d{ENTER}{ESC}{ESC}{ESC}Y", [](const TConfig& c) { return c.DecompressCmd[5]; },
@@ -175,6 +177,7 @@ TEST_F(OtherScreensTest, ColoursChangeAtOnceAndAreWrittenWhenLeft) {
   EXPECT_EQ(top.At(6, exit_row).attr, Attr(2, kWhite));  // the "E" of Exit: item text
 }
 
+// Fax > DataBase, the phone book, is opened by the tests of the phone books.
 TEST_F(OtherScreensTest, EveryItemOfTheseMenusOpensSomething) {
   SaveCfg();
   SetupSessionResult r = Run(
@@ -193,12 +196,6 @@ TEST_F(OtherScreensTest, EveryItemOfTheseMenusOpensSomething) {
         "T-20", "T - Nodelist ID", "Exit Batch", "Fax Files", "Fido Request files",
         "MEnu Bar 3"})
     EXPECT_TRUE(AnyFrameWith(r, shown)) << shown;
-}
-
-TEST_F(OtherScreensTest, TheFaxPhoneBookIsTheOnlyItemStillToCome) {
-  SaveCfg();
-  SetupSessionResult r = Run("ND{ESC}{ESC}{ESC}");
-  EXPECT_TRUE(AnyFrameWith(r, kNotAvailableText));
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ class TicEditorTest : public EngineTest {
 TEST_F(TicEditorTest, AreasAreTypedEditedAndSortedAtTheClose) {
   SaveCfg();
   ASSERT_EQ(MakeDirectory(dir() + "files"), 0);
-  std::string files = UpperText(dir() + "files") + "\\";
+  std::string files = dir() + "files/";
   SetupSessionResult r = Run(
       "TT{INS}zebra{ENTER}"                   // a first area
       "{INS}util/misc:1{ENTER}"               // a second one, named like a tag
@@ -154,7 +154,7 @@ TEST_F(TicEditorTest, AreaFieldsKeepTheirRules) {
       {"B" + dir() + "nope.bbs{ENTER}{ESC}", "File does not exist. Press ESC",
        [](const TTicArea& a) { return a.files_bbs.empty(); }},
       {"B" + dir() + "list.bbs{ENTER}", "",
-       [this](const TTicArea& a) { return a.files_bbs == UpperText(dir() + "list.bbs"); }},
+       [this](const TTicArea& a) { return a.files_bbs == dir() + "list.bbs"; }},
       {"P" + dir() + "made{ENTER}N", "Directory does not exist. Create? Y/n",
        [this](const TTicArea& a) { return a.area_path == dir() + "tic/"; }},
       {"G1", "", [](const TTicArea& a) { return a.tic_group == 'A'; }},  // not a letter

@@ -108,10 +108,39 @@ TEST_F(HatchTest, AnotherDirectoryGivesPthAndAPlainAreaNoMagicName) {
   const std::vector<std::string>& t = tokens[0];
   ASSERT_EQ(t.size(), 9u);
   EXPECT_EQ(t[1], "Area GAMES");
-  EXPECT_EQ(t[6], "Pth " + UpperText(dir() + "other") + "\\");
+  EXPECT_EQ(t[6], "Pth " + dir() + "other/");
   EXPECT_EQ(t[7], "Desc ");
   // Today (5 March 1995) at the time given.
   EXPECT_EQ(t[0], "Release " + std::to_string(794361600 + 23 * 3600 + 59 * 60 + 59));
+}
+
+// The area's own directory, however it is written, gives no "Pth " line:
+// as the area editor keeps a native path (its case, its "/"), as typed in
+// another case, or stored by another program without its separator.
+TEST_F(HatchTest, TheAreasOwnDirectoryGivesNoPth) {
+  struct Case {
+    std::string area_path;
+    std::string keys;  // after the area is chosen
+  };
+  const Case cases[] = {
+      {dir() + "files/", "D" + UpperText(dir() + "files") + "{ENTER}"},
+      {dir() + "files", ""},
+      {"\\FILES\\", "D\\files{ENTER}"},
+  };
+  for (const Case& c : cases) {
+    TTicArea area;
+    area.area_name = "GAMES";
+    area.area_path = c.area_path;
+    area.tic_main_node = "2:250/10";
+    WriteFileAtomic(Tic("TICAREAS.DAT"), EncodedFile<TTicArea>(std::vector{area}));
+    SaveCfg();
+    Run("THAgames{ENTER}" + c.keys + "Ntool.zip{ENTER}S{ESC}{ESC}{ESC}");
+    std::vector<std::vector<std::string>> tokens = Tokens();
+    ASSERT_EQ(tokens.size(), 1u) << c.area_path;
+    EXPECT_EQ(tokens[0].size(), 8u) << c.area_path;  // no Pth, no Magic
+    EXPECT_EQ(tokens[0][5], "File TOOL.ZIP") << c.area_path;
+    for (const DirEntry& e : FindFiles(Tic("HOLD/") + "*.*")) RemoveFile(e.host_path);
+  }
 }
 
 TEST_F(HatchTest, WhatTheFormRefuses) {

@@ -74,7 +74,7 @@ TEST_F(UucpScreensTest, FieldRulesOfTheUucpScreens) {
        "LOCAL", ""},
       // Directories.
       {"UTL" + dir() + "spool{ENTER}{ESC}{ESC}{ESC}Y", TextOf(&TConfig::UucpSpoolPath),
-       UpperText(dir() + "spool") + "\\", ""},
+       dir() + "spool/", ""},
       {"UTE" + dir() + "nope{ENTER}N{ESC}{ESC}{ESC}", TextOf(&TConfig::UueFilePath),
        "\\TW\\FILES\\", "Directory does not exist. Create? Y/n"},
       // Switches on the three screens, the later ones by "Continues..."
