@@ -151,7 +151,7 @@ class FormRun {
   bool Extended(uint8_t code, Open& o, int k) {
     const FormItem* it = o.rows[size_t(k)];
     bool two = open_.size() > 1;
-    if (two && (code == scan::kLeft || code == scan::kRight)) {
+    if (two && (code == scan::kLeft || code == scan::kRight || code == scan::kTab)) {
       Switch();
       return false;
     }
@@ -177,6 +177,10 @@ class FormRun {
   void Loop() {
     for (;;) {
       Draw();
+      // The other window stays on the screen with its labels while this
+      // one reads the key.
+      for (size_t w = 0; w < open_.size(); ++w)
+        if (w != active_) DrawMenu(*open_[w].menu);
       Open& o = open_[active_];
       MenuChoice c = ReadMenuChoice(*o.menu);
       int k = MenuCurrent(*o.menu);

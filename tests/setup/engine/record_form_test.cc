@@ -90,6 +90,17 @@ TEST_F(RecordFormTest, TwoWindowsAreJoinedByTabLeftAndRightAndEndOnQ) {
   EXPECT_TRUE(shown.Contains("Execute"));
 }
 
+// Both windows are on the screen from the first key on, and Shift-TAB
+// moves between them as TAB does.
+TEST_F(RecordFormTest, TheOtherWindowIsShownAndShiftTabSwitches) {
+  RecordForm f = Form(true);
+  std::vector<ScreenImage> frames = Run(f, "{STAB}S9{ENTER}q");
+  ASSERT_FALSE(frames.empty());
+  EXPECT_TRUE(frames.front().Contains("Group Name"));
+  EXPECT_TRUE(frames.front().Contains("Security"));
+  EXPECT_EQ(group_.security, 9);
+}
+
 TEST_F(RecordFormTest, OneWindowEndsOnLeftAndQuit) {
   RecordForm f = Form(false);
   ASSERT_EQ(CheckRecordForm(f), "");
