@@ -8,6 +8,7 @@
 #include "db/area_records.h"
 #include "db/fax_records.h"
 #include "db/fido_records.h"
+#include "db/hatch_token.h"
 #include "db/system_user.h"
 #include "db/tic_records.h"
 #include "db/uucp_records.h"
@@ -292,6 +293,8 @@ void RemoveDatabaseLeftovers(const TConfig& cfg) {
     done.push_back(dir);
     RemoveStaleTempFiles(AddBackslash(dir));
   }
+  // The hatch tokens are written in the TIC hold folder the same way.
+  RemoveStaleTempFiles(HatchHoldDirectory(cfg));
 }
 
 }  // namespace tw

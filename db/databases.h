@@ -119,7 +119,8 @@ std::vector<std::string> IndexPaths(const DatabaseSpec& db, const TConfig& cfg,
 std::string SetName(const DatabaseSpec& db, const TConfig& cfg, std::string_view base);
 
 // Removes what rewrites of the databases that were killed left in their
-// directories (RemoveStaleTempFiles of each directory a database lies in).
+// directories (RemoveStaleTempFiles of each directory a database lies in),
+// and what a killed hatch left in the TIC hold folder.
 void RemoveDatabaseLeftovers(const TConfig& cfg);
 
 // The message of a missing UucpServerPath, which the UUCP menu shows before

@@ -66,53 +66,30 @@ std::string HatchHoldDirectory(const TConfig& cfg) { return AddBackslash(cfg.Tic
 
 HatchWriteResult WriteHatchToken(std::string_view hold_directory, std::string_view text) {
   HatchWriteResult result;
-  std::string dir = AddBackslash(hold_directory);
-  // The text is written under the ".$$$" name of the token first.
-  std::string temp;
-  for (int i = 0;; ++i) {
-    if (i == kNameAttempts) {
-      result.error = kFileExists;
-      return result;
+  // The text is written under a temporary name of these programs (one a
+  // killed run leaves is swept at the next start) and takes a free ".TOK"
+  // name only when it is complete, never one another token has.
+  try {
+    TempFile temp = TempFile::Create(AddBackslash(hold_directory));
+    temp.file().Write(text);
+    temp.file().Sync();
+    for (int i = 0; i < kNameAttempts; ++i) {
+      std::string name = TokenStem() + ".TOK";
+      int code = temp.PublishAs(name);
+      if (code == 0) {
+        result.ok = true;
+        result.name = name;
+        return result;
+      }
+      if (code != kFileExists) {
+        result.error = code;
+        return result;
+      }
     }
-    std::string stem = TokenStem();
-    if (FileExists(dir + stem + ".TOK")) continue;
-    int code = 0;
-    std::optional<File> f = File::TryOpen(dir + stem + ".$$$", OpenMode::kCreateNew, &code);
-    if (!f) {
-      if (code == kFileExists) continue;
-      result.error = code;
-      return result;
-    }
-    try {
-      f->Write(text);
-      f->Sync();
-      f->Close();
-    } catch (const DosError& e) {
-      f.reset();
-      RemoveFile(dir + stem + ".$$$");
-      result.error = e.code();
-      return result;
-    }
-    temp = dir + stem + ".$$$";
-    result.name = stem + ".TOK";
-    break;
+    result.error = kFileExists;
+  } catch (const DosError& e) {
+    result.error = e.code();
   }
-  // Then it takes a free ".TOK" name, its own or another.
-  for (int i = 0; i < kNameAttempts; ++i) {
-    int code = RenameNoReplace(temp, dir + result.name);
-    if (code == 0) {
-      result.ok = true;
-      return result;
-    }
-    if (code != kFileExists) {
-      result.error = code;
-      break;
-    }
-    result.name = TokenStem() + ".TOK";
-  }
-  if (result.error == 0) result.error = kFileExists;
-  RemoveFile(temp);
-  result.name.clear();
   return result;
 }
 

@@ -2,10 +2,14 @@
 #include "db/hatch_token.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 #include <set>
 
+#include "core/config.h"
+#include "db/databases.h"
 #include "db_fixture.h"
 
 namespace tw::testing {
@@ -60,6 +64,34 @@ TEST(HatchToken, WrittenWholeUnderAFreshTokenName) {
   // Every token is there, and nothing else.
   EXPECT_EQ(FindFiles(dir.path() + "*.*").size(), 40u);
   EXPECT_TRUE(FindFiles(dir.path() + "*.$$$").empty());
+}
+
+// A token half written when its run was killed has a temporary name that
+// the next start sweeps; finished tokens stay.
+TEST(HatchToken, AKilledRunsTokenIsSweptAtTheNextStart) {
+  TempDirectory dir("twtic");
+  TConfig cfg;
+  SetConfigDefaults(cfg);
+  cfg.TicDirectory = dir.path();
+  for (auto* path : {&cfg.AreasPath, &cfg.UucpServerPath, &cfg.FidoServerPath, &cfg.FaxDirectory,
+                     &cfg.NodePath})
+    *path = dir.path() + "none/";
+  ASSERT_EQ(MakeDirectory(HatchHoldDirectory(cfg)), 0);
+  HatchWriteResult kept = WriteHatchToken(HatchHoldDirectory(cfg), "Release 0\r\n");
+  ASSERT_TRUE(kept.ok);
+  // What a killed writer leaves: a temporary file nobody holds.
+  pid_t child = ::fork();
+  if (child == 0) {
+    TempFile left = TempFile::Create(HatchHoldDirectory(cfg));
+    left.file().Write("Release 1\r\n");
+    ::_exit(0);  // no destructor: the file stays, unlocked
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(FindFiles(HatchHoldDirectory(cfg) + "*.$$$").size(), 1u);
+  RemoveDatabaseLeftovers(cfg);
+  EXPECT_TRUE(FindFiles(HatchHoldDirectory(cfg) + "*.$$$").empty());
+  EXPECT_TRUE(FileExists(HatchHoldDirectory(cfg) + kept.name));
 }
 
 TEST(HatchToken, AMissingHoldDirectoryWritesNothing) {
