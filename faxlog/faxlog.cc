@@ -87,6 +87,19 @@ std::string WithSeparator(std::string dir) {
   return dir;
 }
 
+// Where a line appended to a DOS text goes: the end of the file, or the
+// first Ctrl-Z of its last 128 bytes, which ends the text for every reader
+// (a DOS program appending to a text writes over it the same way).
+uint64_t TextAppendOffset(File& f) {
+  constexpr size_t kLastBlock = 128;
+  const uint64_t size = f.Size();
+  const uint64_t start = size > kLastBlock ? size - kLastBlock : 0;
+  char tail[kLastBlock];
+  const size_t got = f.ReadAt(start, tail, size_t(size - start));
+  const void* eof = std::memchr(tail, 0x1a, got);
+  return eof ? start + uint64_t(static_cast<const char*>(eof) - tail) : size;
+}
+
 // Appends the line to an existing fax control file; false when the file
 // cannot be opened or written.
 bool AppendToControlFile(const std::string& name, const std::string& line, std::ostream& out) {
@@ -98,7 +111,9 @@ bool AppendToControlFile(const std::string& name, const std::string& line, std::
     return false;
   }
   try {
-    f->Seek(f->Size());
+    const uint64_t at = TextAppendOffset(*f);
+    if (at < f->Size()) f->Truncate(at);
+    f->Seek(at);
     f->Write(line + "\r\n");
     f->Close();
   } catch (const DosError& e) {

@@ -228,6 +228,33 @@ TEST_F(ConverterTest, AResultThatCannotBeAppendedIsTriedAgain) {
   EXPECT_EQ(Get(fcx()), kBgResult);
 }
 
+// A DOS text ends at a Ctrl-Z: a line written after it would never be
+// read. As a DOS program appends to a text, the first Ctrl-Z of the last
+// 128 bytes is written over (with whatever follows it there).
+TEST_F(ConverterTest, TheLineGoesBeforeAnEndOfTextMark) {
+  Control(Kind::kBgFax, work_dir());
+  Put(work_dir() + "BGFAX.LOG", kBgLine + "\r\n");
+  const std::string early = "A\r\n\x1a" + std::string(130, 'x');
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {"HEADER\r\n\x1a", "HEADER\r\n" + kBgResult},
+      {"HEADER\r\n\x1a\x1a\x1a", "HEADER\r\n" + kBgResult},
+      {"HEADER\r\n\x1agarbage", "HEADER\r\n" + kBgResult},
+      {"\x1a", kBgResult},
+      {std::string(200, 'y') + "\r\n\x1a", std::string(200, 'y') + "\r\n" + kBgResult},
+      {early, early + kBgResult},  // not in the last 128 bytes: left alone
+      {"HEADER\r\n", "HEADER\r\n" + kBgResult},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.substr(0, 20));
+    RemoveFile(work_dir() + kStateFile);
+    Put(fcx(), c.before);
+    EXPECT_EQ(Run(Kind::kBgFax), "");
+    EXPECT_EQ(Get(fcx()), c.after);
+  }
+}
+
 TEST_F(ConverterTest, NothingToAppendCountsAsConverted) {
   Control(Kind::kBgFax, work_dir());
   Put(fcx(), "");
