@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -46,7 +47,13 @@ bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) != 0; }
 
 void RestoreTerminalOnSignals() {
   g_terminal_output = g_mode == ConsoleMode::kTerminal;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, ResetTerminalAndDie);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal the program was started with ignored (nohup, a job in the
+    // background of a batch) stays ignored: the run must go on.
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    std::signal(sig, ResetTerminalAndDie);
+  }
 }
 
 ConsoleMode DetectConsoleMode() {
