@@ -104,6 +104,13 @@ std::map<int, NamedTermKey>& ExtendedKeys() {
   return keys;
 }
 
+// Keypad keys the description names beyond the standard ones, by code:
+// the character each types.
+std::map<int, char>& KeypadKeys() {
+  static std::map<int, char> keys;
+  return keys;
+}
+
 // The library's input: get_wch with a wait, unget_wch.
 class CursesInput : public TermInputSource {
  public:
@@ -196,10 +203,12 @@ bool CursesBackend::Init(std::string* error) {
   // Keys the terminal description names beyond the standard ones
   // (Ctrl-Left as "kLFT5" and so on) get codes of their own.
   ExtendedKeys().clear();
+  KeypadKeys().clear();
   for (int code = KEY_MAX + 1; code < 2048; ++code) {
     const char* name = keyname(code);
     if (name == nullptr) continue;
     if (auto k = ParseTerminfoKeyName(name)) ExtendedKeys()[code] = *k;
+    if (auto c = ParseTerminfoKeypadName(name)) KeypadKeys()[code] = *c;
   }
 
   mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
@@ -425,8 +434,10 @@ std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
     case KEY_DOWN: return ext(TermKey::kDown, 0);
     case KEY_LEFT: return ext(TermKey::kLeft, 0);
     case KEY_RIGHT: return ext(TermKey::kRight, 0);
-    case KEY_HOME: case KEY_A1: return ext(TermKey::kHome, 0);
-    case KEY_END: case KEY_C1: case KEY_LL: return ext(TermKey::kEnd, 0);
+    // Find and Select sit where Home and End are on the keyboards of the
+    // VT220 family, whose descriptions name ESC [ 1 ~ and ESC [ 4 ~ so.
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return ext(TermKey::kHome, 0);
+    case KEY_END: case KEY_C1: case KEY_LL: case KEY_SELECT: return ext(TermKey::kEnd, 0);
     case KEY_PPAGE: case KEY_A3: return ext(TermKey::kPgUp, 0);
     case KEY_NPAGE: case KEY_C3: return ext(TermKey::kPgDn, 0);
     case KEY_IC: return ext(TermKey::kIns, 0);
@@ -452,6 +463,8 @@ std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
   }
   auto it = ExtendedKeys().find(c);
   if (it != ExtendedKeys().end()) return ext(it->second.key, it->second.mods);
+  auto pad = KeypadKeys().find(c);
+  if (pad != KeypadKeys().end()) return InputEvent::OfKey(CharKey(uint8_t(pad->second)));
   return std::nullopt;
 }
 

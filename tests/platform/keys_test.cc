@@ -128,6 +128,27 @@ std::vector<std::string> ReadAll(std::string_view script) {
   return keys;
 }
 
+// Keys that terminal descriptions name by extended capabilities: the
+// keypad of xterm and PuTTY in application mode, and the Linux console's
+// second back-tab.
+TEST(TerminfoNames, KeypadCharactersAndBackTab) {
+  struct Case {
+    const char* name;
+    char ch;  // 0: no keypad character
+  } cases[] = {
+      {"kpADD", '+'}, {"kpSUB", '-'}, {"kpMUL", '*'}, {"kpDIV", '/'}, {"kpDOT", '.'},
+      {"kpCMA", ','}, {"kpZRO", '0'}, {"kp5", '5'},   {"kp9", '9'},   {"kpNUM", 0},
+      {"kp", 0},      {"kp10", 0},    {"kLFT5", 0},   {"kcbt2", 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<char> got = ParseTerminfoKeypadName(c.name);
+    EXPECT_EQ(got.value_or(0), c.ch) << c.name;
+  }
+  std::optional<NamedTermKey> back_tab = ParseTerminfoKeyName("kcbt2");
+  ASSERT_TRUE(back_tab);
+  EXPECT_EQ(DosKeyFor(back_tab->key, back_tab->mods), ExtKey(scan::kTab, kShiftLeft));
+}
+
 TEST(TermKeyDecoder, EscapeKeysInARowAndSequences) {
   using Keys = std::vector<std::string>;
   struct Case {
