@@ -158,13 +158,24 @@ bool CursesBackend::Init(std::string* error) {
   EnsureUtf8Locale();
   g_have_termios = ::tcgetattr(STDIN_FILENO, &g_shell_termios) == 0;
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
+  const char* term = std::getenv("TERM");
+  const std::string term_text = "TERM=" + std::string(term ? term : "");
   SCREEN* scr = newterm(nullptr, stdout, stdin);
   if (scr == nullptr) {
-    if (error) *error = "The terminal type is not known (TERM).";
+    if (error) *error = "The terminal type is not known (" + term_text + ").";
+    return false;
+  }
+  set_term(scr);
+  // A terminal that cannot place the cursor (dumb, a printing terminal)
+  // would show the screens as a stream of garbage.
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(scr);
+    if (error) *error = "The terminal cannot place the cursor (" + term_text + ").";
     return false;
   }
   screen_ = scr;
-  set_term(scr);
   open_ = true;
   g_open_backend = this;
   if (options_.raw_keys)

@@ -207,7 +207,18 @@ else
   fail "no terminal probe: $PROBE"
 fi
 
-# 7. Keys that some descriptions name otherwise: ESC [ 1 ~ and ESC [ 4 ~ are
+# 7. A terminal that cannot place the cursor, and one that is not known:
+#    a message that names TERM, and exit 1, instead of a screen of garbage.
+for term in dumb no-such-terminal; do
+  name="term_${term%%-*}"
+  mkdir -p "$WORK/$name"
+  start "$name" "$WORK/$name" "$term" 80 25 /N
+  rc=$(wait_exit "$name")
+  [ "$rc" = 1 ] || fail "TERM=$term: exit $rc"
+  grep -qF "(TERM=$term)" "$WORK/$name.err" || fail "TERM=$term: message: $(cat "$WORK/$name.err")"
+done
+
+# 8. Keys that some descriptions name otherwise: ESC [ 1 ~ and ESC [ 4 ~ are
 #    Find and Select for the VT220 family (Home and End on the keyboard),
 #    the keypad's operators in application mode are extended capabilities
 #    of xterm, and ESC [ Z is the Linux console's second back-tab.
