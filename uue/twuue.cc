@@ -152,7 +152,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   }
   for (const std::string& word : args) {
     if (word.empty() || word[0] != '-') {
-      o.file_name = Cut(word, kMaxFileNameLength);
+      o.file_name = word;
       continue;
     }
     std::string up = UpperText(word);

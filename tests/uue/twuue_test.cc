@@ -441,7 +441,8 @@ TEST_F(TwuueTest, ParsesTheCommandLine) {
       {{"-L-3", "A"}, false, false, 300, "A"},
       {{"-L", "A"}, false, false, 300, "A"},
       {{"-X", "A"}, false, false, 300, "A"},
-      {{std::string(200, 'n')}, false, false, 300, std::string(128, 'n')},
+      // A long path is kept whole: cut, it would name another file.
+      {{std::string(200, 'n')}, false, false, 300, std::string(200, 'n')},
   };
   for (const Case& c : cases) {
     Options o = ParseCommandLine(c.args);
