@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace tw {
 namespace {
@@ -33,6 +34,7 @@ ConsoleMode g_mode = ConsoleMode::kNone;
 volatile std::sig_atomic_t g_terminal_output = 0;
 
 extern "C" void ResetTerminalAndDie(int sig) {
+  RestoreConsoleKeyboardFromSignal();
   if (g_terminal_output) {
     static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
     [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
