@@ -103,11 +103,11 @@ uint64_t TextAppendOffset(File& f) {
 // Appends the line to an existing fax control file; false when the file
 // cannot be opened or written.
 bool AppendToControlFile(const std::string& name, const std::string& line, std::ostream& out) {
-  int error = 0;
+  int error = 2;  // an empty name names no file
   std::optional<File> f;
   if (!name.empty()) f = File::TryOpen(name, OpenMode::kReadWrite, &error);
   if (!f) {
-    out << "Fax result not recorded: cannot open " << name << " (DOS error " << error << ")\n";
+    out << "Fax result not recorded: cannot open " << name << ": " << FileErrorText(error) << "\n";
     return false;
   }
   try {
@@ -117,8 +117,7 @@ bool AppendToControlFile(const std::string& name, const std::string& line, std::
     f->Write(line + "\r\n");
     f->Close();
   } catch (const DosError& e) {
-    out << "Fax result not recorded: cannot write " << name << " (DOS error " << e.code()
-        << ")\n";
+    out << "Fax result not recorded: cannot write " << name << ": " << FileErrorText(e.code()) << "\n";
     return false;
   }
   return true;

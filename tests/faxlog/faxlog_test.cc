@@ -220,7 +220,7 @@ TEST_F(ConverterTest, AResultThatCannotBeAppendedIsTriedAgain) {
   Control(Kind::kBgFax, work_dir());
   Put(work_dir() + "BGFAX.LOG", kBgLine + "\r\n");
   std::string out = Run(Kind::kBgFax);
-  EXPECT_NE(out.find("Fax result not recorded: cannot open " + fcx()), std::string::npos) << out;
+  EXPECT_EQ(out, "Fax result not recorded: cannot open " + fcx() + ": file not found\n");
   EXPECT_FALSE(FileExists(fcx()));  // never created
   EXPECT_EQ(StoredStamp(), "");     // not marked as converted
   Put(fcx(), "");
