@@ -123,7 +123,8 @@ std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name);
 
 // The character a key of the numeric keypad types when the terminal
 // description names it by an extended capability ("kpADD" +, "kpDIV" /,
-// "kpZRO" 0, "kp7" 7, ...); nothing for any other name.
+// "kpZRO" 0, "kp7" 7, ...; not "kp5", xterm's Begin key); nothing for any
+// other name.
 std::optional<char> ParseTerminfoKeypadName(std::string_view name);
 
 // An escape sequence that reaches the program as plain characters because

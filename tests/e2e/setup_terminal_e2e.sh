@@ -241,7 +241,7 @@ if [ -x "$PROBE" ]; then
   done <<'KEYS'
 vt220 1b5b317e,1b5b347e HOME,END
 rxvt-unicode 1b5b317e,1b5b347e,1b5b377e HOME,END,HOME
-xterm-256color 1b4f6f,1b4f6a,1b4f6d,1b4f6b,1b4f6e /,*,-,+,.
+xterm-256color 1b4f6f,1b4f6a,1b4f6d,1b4f6b,1b4f6e,1b4f78,1b4f74 /,*,-,+,.,UP,LEFT
 linux 1b5b5a,1b4f50 STAB,F1
 KEYS
 fi

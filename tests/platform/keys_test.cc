@@ -137,16 +137,29 @@ TEST(TerminfoNames, KeypadCharactersAndBackTab) {
     char ch;  // 0: no keypad character
   } cases[] = {
       {"kpADD", '+'}, {"kpSUB", '-'}, {"kpMUL", '*'}, {"kpDIV", '/'}, {"kpDOT", '.'},
-      {"kpCMA", ','}, {"kpZRO", '0'}, {"kp5", '5'},   {"kp9", '9'},   {"kpNUM", 0},
+      {"kpCMA", ','}, {"kpZRO", '0'}, {"kp4", '4'},   {"kp9", '9'},   {"kpNUM", 0},
+      {"kp5", 0},  // xterm's Begin key, the middle of the keypad
       {"kp", 0},      {"kp10", 0},    {"kLFT5", 0},   {"kcbt2", 0},
   };
   for (const Case& c : cases) {
     std::optional<char> got = ParseTerminfoKeypadName(c.name);
     EXPECT_EQ(got.value_or(0), c.ch) << c.name;
   }
-  std::optional<NamedTermKey> back_tab = ParseTerminfoKeyName("kcbt2");
-  ASSERT_TRUE(back_tab);
-  EXPECT_EQ(DosKeyFor(back_tab->key, back_tab->mods), ExtKey(scan::kTab, kShiftLeft));
+  struct Named {
+    const char* name;
+    KeyEvent key;
+  } named[] = {
+      {"kcbt2", ExtKey(scan::kTab, kShiftLeft)},
+      {"ka2", ExtKey(scan::kUp)},
+      {"kb1", ExtKey(scan::kLeft)},
+      {"kb3", ExtKey(scan::kRight)},
+      {"kc2", ExtKey(scan::kDown)},
+  };
+  for (const Named& n : named) {
+    std::optional<NamedTermKey> k = ParseTerminfoKeyName(n.name);
+    ASSERT_TRUE(k) << n.name;
+    EXPECT_EQ(DosKeyFor(k->key, k->mods), n.key) << n.name;
+  }
 }
 
 TEST(TermKeyDecoder, EscapeKeysInARowAndSequences) {
