@@ -160,21 +160,28 @@ bool CursesBackend::Init(std::string* error) {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
   const char* term = std::getenv("TERM");
   const std::string term_text = "TERM=" + std::string(term ? term : "");
+  // The description first, on its own: a terminal that is not known, or
+  // one that cannot place the cursor (dumb, a printing terminal, which
+  // would show the screens as a stream of garbage), is refused before the
+  // screen is touched.
+  int setup_error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setup_error) != OK) {
+    if (error) *error = "The terminal type is not known (" + term_text + ").";
+    return false;
+  }
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool places_cursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!places_cursor) {
+    if (error) *error = "The terminal cannot place the cursor (" + term_text + ").";
+    return false;
+  }
   SCREEN* scr = newterm(nullptr, stdout, stdin);
   if (scr == nullptr) {
     if (error) *error = "The terminal type is not known (" + term_text + ").";
     return false;
   }
   set_term(scr);
-  // A terminal that cannot place the cursor (dumb, a printing terminal)
-  // would show the screens as a stream of garbage.
-  char* cup = tigetstr(const_cast<char*>("cup"));
-  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
-    endwin();
-    delscreen(scr);
-    if (error) *error = "The terminal cannot place the cursor (" + term_text + ").";
-    return false;
-  }
   screen_ = scr;
   open_ = true;
   g_open_backend = this;
