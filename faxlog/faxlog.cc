@@ -51,13 +51,18 @@ std::string TwoDigits(int v) {
   return buf;
 }
 
-// A fixed-width text of a record: control bytes (zero padding, stray line
-// ends) become blanks so that the result stays one line of its width.
-std::string RecordText(const uint8_t* record, size_t offset, size_t size) {
-  std::string s(reinterpret_cast<const char*>(record + offset), size);
+// A text for the result line: control bytes (zero padding, stray line
+// ends, a NUL that would end the engine's line) become blanks, so that the
+// result stays one line of text.
+std::string Blanked(std::string s) {
   for (char& c : s)
     if (uint8_t(c) < 32) c = ' ';
   return s;
+}
+
+// A fixed-width text of a record, blanked.
+std::string RecordText(const uint8_t* record, size_t offset, size_t size) {
+  return Blanked(std::string(reinterpret_cast<const char*>(record + offset), size));
 }
 
 // The first line of a text file (a DOS path), without its end; only an
@@ -211,15 +216,15 @@ FaxResult ParseBgfaxLine(std::string_view line, int year) {
     rest = TrimLeft(rest.substr(blank + 1));
     return field;
   };
-  std::string date = Cut(take(), 5);
-  std::string time = Cut(take(), 5);
-  std::string field3 = Cut(take(), 5);
+  std::string date = Blanked(Cut(take(), 5));
+  std::string time = Blanked(Cut(take(), 5));
+  std::string field3 = Blanked(Cut(take(), 5));
   take();
   take();
-  std::string name = Cut(take(), 12);
-  std::string field7 = Cut(take(), 20);
-  std::string field8 = Cut(take(), 4);
-  std::string status = Cut(rest.substr(0, rest.find(' ')), 20);
+  std::string name = Blanked(Cut(take(), 12));
+  std::string field7 = Blanked(Cut(take(), 20));
+  std::string field8 = Blanked(Cut(take(), 4));
+  std::string status = Blanked(Cut(rest.substr(0, rest.find(' ')), 20));
 
   FaxResult r;
   r.date_time = date + "-" + TwoDigits(year) + " " + time + ":00";

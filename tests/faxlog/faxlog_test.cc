@@ -44,6 +44,11 @@ TEST(FaxLogTest, BgfaxFields) {
            " ENHANCED " + std::string(30, 's'),
        "12-05-95 14:30:00 " + std::string(20, 'n') + " VERYLONGFAXN ENHA 14400 " +
            std::string(20, 's')},
+      // Control bytes become blanks, as in BitFax records: the result
+      // stays one line of text for the engine (a tab inside a field does
+      // not split it).
+      {"12-05 14:30 96\x01 x y FAX\x1b" "1.FAX B\tC D OK",
+       "12-05-95 14:30:00 B C" + B(17) + " FAX 1.FAX D    96  OK"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseBgfaxLine(c.line, 1995).Line(), c.result) << c.line;
   EXPECT_EQ(ParseBgfaxLine(kBgLine, 2024).date_time, "12-05-24 14:30:00");
