@@ -256,12 +256,11 @@ bool CursesBackend::Init(std::string* error) {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = RestoreFromSignal;
   sigemptyset(&sa.sa_mask);
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
-    ::sigaction(kSignals[i], nullptr, &g_old_actions[i]);
-    // Ignored at start (nohup): still ignored.
-    if (g_old_actions[i].sa_handler == SIG_IGN) continue;
-    ::sigaction(kSignals[i], &sa, nullptr);
-  }
+  // Also a signal ignored at start: a full-screen program whose terminal
+  // has gone has nothing left to do (its reads would return at once, for
+  // ever), so it leaves, restoring what it can.
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+    ::sigaction(kSignals[i], &sa, &g_old_actions[i]);
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
     std::atexit(AtExitRestore);
