@@ -51,13 +51,18 @@ std::string TwoDigits(int v) {
   return buf;
 }
 
-// A fixed-width text of a record: control bytes (zero padding, stray line
-// ends) become blanks so that the result stays one line of its width.
-std::string RecordText(const uint8_t* record, size_t offset, size_t size) {
-  std::string s(reinterpret_cast<const char*>(record + offset), size);
+// A text for the result line: control bytes (zero padding, stray line
+// ends, a NUL that would end the engine's line) become blanks, so that the
+// result stays one line of text.
+std::string Blanked(std::string s) {
   for (char& c : s)
     if (uint8_t(c) < 32) c = ' ';
   return s;
+}
+
+// A fixed-width text of a record, blanked.
+std::string RecordText(const uint8_t* record, size_t offset, size_t size) {
+  return Blanked(std::string(reinterpret_cast<const char*>(record + offset), size));
 }
 
 // The first line of a text file (a DOS path), without its end; only an
@@ -87,23 +92,37 @@ std::string WithSeparator(std::string dir) {
   return dir;
 }
 
+// Where a line appended to a DOS text goes: the end of the file, or the
+// first Ctrl-Z of its last 128 bytes, which ends the text for every reader
+// (a DOS program appending to a text writes over it the same way).
+uint64_t TextAppendOffset(File& f) {
+  constexpr size_t kLastBlock = 128;
+  const uint64_t size = f.Size();
+  const uint64_t start = size > kLastBlock ? size - kLastBlock : 0;
+  char tail[kLastBlock];
+  const size_t got = f.ReadAt(start, tail, size_t(size - start));
+  const void* eof = std::memchr(tail, 0x1a, got);
+  return eof ? start + uint64_t(static_cast<const char*>(eof) - tail) : size;
+}
+
 // Appends the line to an existing fax control file; false when the file
 // cannot be opened or written.
 bool AppendToControlFile(const std::string& name, const std::string& line, std::ostream& out) {
-  int error = 0;
+  int error = 2;  // an empty name names no file
   std::optional<File> f;
   if (!name.empty()) f = File::TryOpen(name, OpenMode::kReadWrite, &error);
   if (!f) {
-    out << "Fax result not recorded: cannot open " << name << " (DOS error " << error << ")\n";
+    out << "Fax result not recorded: cannot open " << name << ": " << FileErrorText(error) << "\n";
     return false;
   }
   try {
-    f->Seek(f->Size());
+    const uint64_t at = TextAppendOffset(*f);
+    if (at < f->Size()) f->Truncate(at);
+    f->Seek(at);
     f->Write(line + "\r\n");
     f->Close();
   } catch (const DosError& e) {
-    out << "Fax result not recorded: cannot write " << name << " (DOS error " << e.code()
-        << ")\n";
+    out << "Fax result not recorded: cannot write " << name << ": " << FileErrorText(e.code()) << "\n";
     return false;
   }
   return true;
@@ -197,15 +216,15 @@ FaxResult ParseBgfaxLine(std::string_view line, int year) {
     rest = TrimLeft(rest.substr(blank + 1));
     return field;
   };
-  std::string date = Cut(take(), 5);
-  std::string time = Cut(take(), 5);
-  std::string field3 = Cut(take(), 5);
+  std::string date = Blanked(Cut(take(), 5));
+  std::string time = Blanked(Cut(take(), 5));
+  std::string field3 = Blanked(Cut(take(), 5));
   take();
   take();
-  std::string name = Cut(take(), 12);
-  std::string field7 = Cut(take(), 20);
-  std::string field8 = Cut(take(), 4);
-  std::string status = Cut(rest.substr(0, rest.find(' ')), 20);
+  std::string name = Blanked(Cut(take(), 12));
+  std::string field7 = Blanked(Cut(take(), 20));
+  std::string field8 = Blanked(Cut(take(), 4));
+  std::string status = Blanked(Cut(rest.substr(0, rest.find(' ')), 20));
 
   FaxResult r;
   r.date_time = date + "-" + TwoDigits(year) + " " + time + ":00";

@@ -3,6 +3,7 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace tw {
@@ -43,9 +44,9 @@ void SetFixedClockForTesting(const LocalTime* t) {
 }
 
 void SleepMs(int ms) {
-  if (g_fixed) return;  // time stands still for a test
+  if (g_fixed || ms <= 0) return;  // time stands still for a test
   timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
-  while (::nanosleep(&ts, &ts) != 0) {
+  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
 

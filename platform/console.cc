@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace tw {
 namespace {
@@ -32,6 +34,7 @@ ConsoleMode g_mode = ConsoleMode::kNone;
 volatile std::sig_atomic_t g_terminal_output = 0;
 
 extern "C" void ResetTerminalAndDie(int sig) {
+  RestoreConsoleKeyboardFromSignal();
   if (g_terminal_output) {
     static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
     [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, kReset, sizeof kReset - 1);
@@ -46,7 +49,13 @@ bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) != 0; }
 
 void RestoreTerminalOnSignals() {
   g_terminal_output = g_mode == ConsoleMode::kTerminal;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, ResetTerminalAndDie);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal the program was started with ignored (nohup, a job in the
+    // background of a batch) stays ignored: the run must go on.
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    std::signal(sig, ResetTerminalAndDie);
+  }
 }
 
 ConsoleMode DetectConsoleMode() {

@@ -4,7 +4,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+
 namespace tw {
+namespace {
+
+// The terminal's mode while ReadConsoleKey has changed it, for a signal
+// handler to put back.
+termios g_saved_mode;
+volatile std::sig_atomic_t g_mode_changed = 0;
+
+}  // namespace
 
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
 
@@ -16,6 +27,9 @@ std::optional<Key> ReadConsoleKey(int timeout_ms) {
   raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  g_saved_mode = saved;
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // saved before it counts
+  g_mode_changed = 1;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 
   std::optional<Key> key;
@@ -33,7 +47,12 @@ std::optional<Key> ReadConsoleKey(int timeout_ms) {
     }
   }
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  g_mode_changed = 0;
   return key;
+}
+
+void RestoreConsoleKeyboardFromSignal() {
+  if (g_mode_changed) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
 }
 
 }  // namespace tw

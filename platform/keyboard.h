@@ -21,4 +21,9 @@ bool StdinIsTerminal();
 // on a timeout or when standard input is not a terminal (no one to ask).
 std::optional<Key> ReadConsoleKey(int timeout_ms);
 
+// For a signal handler (it only calls what a handler may): when a signal
+// ends the program while ReadConsoleKey waits, puts the terminal back into
+// the mode it was in, line input and echo included.
+void RestoreConsoleKeyboardFromSignal();
+
 }  // namespace tw

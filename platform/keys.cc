@@ -217,6 +217,20 @@ std::optional<KeyEvent> DosKeyForChar(char32_t c, bool alt) {
 }
 
 std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name) {
+  // Shift-Tab as ESC [ Z where the description's own back-tab is another
+  // sequence (the Linux console's).
+  if (name == "kcbt2") return NamedTermKey{TermKey::kBackTab, kModShift};
+  // The keypad's middle row and column as arrows, the way its corners are
+  // Home, PgUp, End and PgDn (xterm in application mode).
+  static constexpr struct {
+    const char* name;
+    TermKey key;
+  } kKeypadArrows[] = {
+      {"ka2", TermKey::kUp}, {"kb1", TermKey::kLeft}, {"kb3", TermKey::kRight},
+      {"kc2", TermKey::kDown},
+  };
+  for (const auto& k : kKeypadArrows)
+    if (name == k.name) return NamedTermKey{k.key, 0};
   struct Prefix {
     const char* text;
     TermKey key;
@@ -236,6 +250,23 @@ std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name) {
       return NamedTermKey{p.key, rest[0] - '1'};
     return std::nullopt;
   }
+  return std::nullopt;
+}
+
+std::optional<char> ParseTerminfoKeypadName(std::string_view name) {
+  static constexpr struct {
+    const char* name;
+    char ch;
+  } kKeypad[] = {
+      {"kpADD", '+'}, {"kpSUB", '-'}, {"kpMUL", '*'}, {"kpDIV", '/'},
+      {"kpDOT", '.'}, {"kpCMA", ','}, {"kpZRO", '0'},
+  };
+  for (const auto& k : kKeypad)
+    if (name == k.name) return k.ch;
+  // The digits, but not the middle key: xterm names its Begin key "kp5".
+  if (name.size() == 3 && name.substr(0, 2) == "kp" && name[2] >= '0' && name[2] <= '9' &&
+      name[2] != '5')
+    return name[2];
   return std::nullopt;
 }
 

@@ -121,6 +121,12 @@ struct NamedTermKey {
 };
 std::optional<NamedTermKey> ParseTerminfoKeyName(std::string_view name);
 
+// The character a key of the numeric keypad types when the terminal
+// description names it by an extended capability ("kpADD" +, "kpDIV" /,
+// "kpZRO" 0, "kp7" 7, ...; not "kp5", xterm's Begin key); nothing for any
+// other name.
+std::optional<char> ParseTerminfoKeypadName(std::string_view name);
+
 // An escape sequence that reaches the program as plain characters because
 // the terminal's description does not list it (Home as ESC [ 1 ~ under
 // some TERM values, keys with xterm modifiers, rxvt and Linux console

@@ -104,6 +104,13 @@ std::map<int, NamedTermKey>& ExtendedKeys() {
   return keys;
 }
 
+// Keypad keys the description names beyond the standard ones, by code:
+// the character each types.
+std::map<int, char>& KeypadKeys() {
+  static std::map<int, char> keys;
+  return keys;
+}
+
 // The library's input: get_wch with a wait, unget_wch.
 class CursesInput : public TermInputSource {
  public:
@@ -151,13 +158,31 @@ bool CursesBackend::Init(std::string* error) {
   EnsureUtf8Locale();
   g_have_termios = ::tcgetattr(STDIN_FILENO, &g_shell_termios) == 0;
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
-  SCREEN* scr = newterm(nullptr, stdout, stdin);
-  if (scr == nullptr) {
-    if (error) *error = "The terminal type is not known (TERM).";
+  const char* term = std::getenv("TERM");
+  const std::string term_text = "TERM=" + std::string(term ? term : "");
+  // The description first, on its own: a terminal that is not known, or
+  // one that cannot place the cursor (dumb, a printing terminal, which
+  // would show the screens as a stream of garbage), is refused before the
+  // screen is touched.
+  int setup_error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setup_error) != OK) {
+    if (error) *error = "The terminal type is not known (" + term_text + ").";
     return false;
   }
-  screen_ = scr;
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool places_cursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!places_cursor) {
+    if (error) *error = "The terminal cannot place the cursor (" + term_text + ").";
+    return false;
+  }
+  SCREEN* scr = newterm(nullptr, stdout, stdin);
+  if (scr == nullptr) {
+    if (error) *error = "The terminal type is not known (" + term_text + ").";
+    return false;
+  }
   set_term(scr);
+  screen_ = scr;
   open_ = true;
   g_open_backend = this;
   if (options_.raw_keys)
@@ -196,10 +221,12 @@ bool CursesBackend::Init(std::string* error) {
   // Keys the terminal description names beyond the standard ones
   // (Ctrl-Left as "kLFT5" and so on) get codes of their own.
   ExtendedKeys().clear();
+  KeypadKeys().clear();
   for (int code = KEY_MAX + 1; code < 2048; ++code) {
     const char* name = keyname(code);
     if (name == nullptr) continue;
     if (auto k = ParseTerminfoKeyName(name)) ExtendedKeys()[code] = *k;
+    if (auto c = ParseTerminfoKeypadName(name)) KeypadKeys()[code] = *c;
   }
 
   mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
@@ -229,6 +256,9 @@ bool CursesBackend::Init(std::string* error) {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = RestoreFromSignal;
   sigemptyset(&sa.sa_mask);
+  // Also a signal ignored at start: a full-screen program whose terminal
+  // has gone has nothing left to do (its reads would return at once, for
+  // ever), so it leaves, restoring what it can.
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
     ::sigaction(kSignals[i], &sa, &g_old_actions[i]);
   static bool at_exit_registered = false;
@@ -421,8 +451,10 @@ std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
     case KEY_DOWN: return ext(TermKey::kDown, 0);
     case KEY_LEFT: return ext(TermKey::kLeft, 0);
     case KEY_RIGHT: return ext(TermKey::kRight, 0);
-    case KEY_HOME: case KEY_A1: return ext(TermKey::kHome, 0);
-    case KEY_END: case KEY_C1: case KEY_LL: return ext(TermKey::kEnd, 0);
+    // Find and Select sit where Home and End are on the keyboards of the
+    // VT220 family, whose descriptions name ESC [ 1 ~ and ESC [ 4 ~ so.
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return ext(TermKey::kHome, 0);
+    case KEY_END: case KEY_C1: case KEY_LL: case KEY_SELECT: return ext(TermKey::kEnd, 0);
     case KEY_PPAGE: case KEY_A3: return ext(TermKey::kPgUp, 0);
     case KEY_NPAGE: case KEY_C3: return ext(TermKey::kPgDn, 0);
     case KEY_IC: return ext(TermKey::kIns, 0);
@@ -448,6 +480,8 @@ std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
   }
   auto it = ExtendedKeys().find(c);
   if (it != ExtendedKeys().end()) return ext(it->second.key, it->second.mods);
+  auto pad = KeypadKeys().find(c);
+  if (pad != KeypadKeys().end()) return InputEvent::OfKey(CharKey(uint8_t(pad->second)));
   return std::nullopt;
 }
 

@@ -1,9 +1,12 @@
 #include "uue/twuue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/dates.h"
 #include "core/files.h"
@@ -88,6 +91,52 @@ std::string TooManyParts(std::string_view input, uint64_t parts) {
          " that three digits can number (use a larger -L)";
 }
 
+// The folder the parts of an encoding go into, listed once. A part whose
+// name is there in another case is written over under that name, as the
+// path mapping finds names; a new part is made under its own name. Looking
+// each new name up in the folder, as the path mapping does, would cost a
+// listing of the whole folder for every part.
+class PartFolder {
+ public:
+  PartFolder(const std::string& dir, const std::string& stem) : dir_(dir) {
+    std::vector<std::string> names = FindNames(dir + stem + ".*");
+    std::sort(names.begin(), names.end());  // the first of several spellings, as found by path
+    for (std::string& n : names) {
+      exact_.insert(n);
+      by_upper_.emplace(UpperText(n), std::move(n));
+    }
+    handle_ = DirectoryHandle::Open(dir);
+  }
+
+  // The part file's name on disk, or nothing when there is none.
+  std::optional<std::string> Existing(const std::string& component) const {
+    if (exact_.count(component) != 0) return component;
+    auto it = by_upper_.find(UpperText(component));
+    if (it == by_upper_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  const std::string& host_path() const {
+    static const std::string kNone;
+    return handle_ ? handle_->host_path() : kNone;
+  }
+
+  // Creates (or empties) the part file of that name.
+  File Create(const std::string& name) const {
+    int error = 3;
+    std::optional<File> f;
+    if (handle_) f = handle_->MakeFile(name, OpenMode::kCreate, &error);
+    if (!f) ThrowDosError(error, __func__, __LINE__, dir_ + name);
+    return std::move(*f);
+  }
+
+ private:
+  std::string dir_;
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> by_upper_;
+  std::optional<DirectoryHandle> handle_;
+};
+
 // The decoded file under a temporary name in the output's directory (a
 // TempFile: recognisable and locked, so that the next run removes it if
 // this one is killed), given the output's name when decoding ends. Until
@@ -152,7 +201,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   }
   for (const std::string& word : args) {
     if (word.empty() || word[0] != '-') {
-      o.file_name = Cut(word, kMaxFileNameLength);
+      o.file_name = word;
       continue;
     }
     std::string up = UpperText(word);
@@ -250,6 +299,7 @@ bool EncodeFile(std::string_view input, int lines_per_part, const Report& report
     return false;
   }
 
+  PartFolder folder(dir, name.substr(0, name.find('.')));
   BlockReader blocks(&*in, kBytesPerLine);
   for (int part = 1;; ++part) {
     if (part > kMaxParts) {  // the input grew while it was read
@@ -257,12 +307,14 @@ bool EncodeFile(std::string_view input, int lines_per_part, const Report& report
       return false;
     }
     const std::string part_name = PartName(input, part);
+    const std::string component = PartName(name, part);
+    const std::optional<std::string> existing = folder.Existing(component);
     // The same check through links and other spellings of the name.
-    if (SameFile(in->host_path(), HostPath(part_name))) {
+    if (existing && SameFile(in->host_path(), folder.host_path() + *existing)) {
       report(" cannot encode into the input file " + part_name);
       return false;
     }
-    File out = File::Open(part_name, OpenMode::kCreate);
+    File out = folder.Create(existing.value_or(component));
     report(" creating file " + part_name);
     BufferedWriter w(&out);
     w.Append("section " + PartNumber(part) + kCrLf + kCrLf);

@@ -11,7 +11,6 @@
 namespace tw::uue {
 
 inline constexpr int kDefaultLinesPerPart = 300;
-inline constexpr size_t kMaxFileNameLength = 128;
 // The decoder keeps at most this much of the name in a begin line.
 inline constexpr size_t kMaxOutputNameLength = 12;
 // Parts are numbered with three digits: 001 to 999.

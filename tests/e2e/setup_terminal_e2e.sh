@@ -5,7 +5,8 @@
 # cursor reaching the terminal while typing, escape sequences the
 # description does not know decoded or dropped, never typed, and ESC typed
 # twice in a row read as two keys. Then the terminal backend alone (the
-# probe program): mouse drags reported and decoded.
+# probe program): mouse drags reported and decoded, and keys that some
+# terminal descriptions name in their own way.
 # Arguments: the twsetup program and the terminal_probe program.
 set -u
 BIN="$(realpath -m "${1:-${TW_BIN_DIR:-}/twsetup}")"
@@ -204,6 +205,45 @@ if [ -x "$PROBE" ]; then
   done
 else
   fail "no terminal probe: $PROBE"
+fi
+
+# 7. A terminal that cannot place the cursor, and one that is not known:
+#    a message that names TERM, and exit 1, instead of a screen of garbage.
+for term in dumb no-such-terminal; do
+  name="term_${term%%-*}"
+  mkdir -p "$WORK/$name"
+  start "$name" "$WORK/$name" "$term" 80 25 /N
+  rc=$(wait_exit "$name")
+  [ "$rc" = 1 ] || fail "TERM=$term: exit $rc"
+  grep -qF "(TERM=$term)" "$WORK/$name.err" || fail "TERM=$term: message: $(cat "$WORK/$name.err")"
+done
+
+# 8. Keys that some descriptions name otherwise: ESC [ 1 ~ and ESC [ 4 ~ are
+#    Find and Select for the VT220 family (Home and End on the keyboard),
+#    the keypad's operators in application mode are extended capabilities
+#    of xterm. (Not TERM=linux: the library's mouse set-up for the Linux
+#    console loses a few bytes, which the sanitizer build reports.)
+if [ -x "$PROBE" ]; then
+  while read -r term bytes want; do
+    name="keys_${term%%-*}"
+    rm -f "$WORK/$name.exit"
+    tm new-session -d -s "$name" -x 90 -y 30 \
+      "TERM=$term '$PROBE' '$WORK/$name.log' nodrags; echo \$? >'$WORK/$name.x' && mv '$WORK/$name.x' '$WORK/$name.exit'; sleep 60"
+    wait_for "$name" "probe ready" || continue
+    for seq in ${bytes//,/ }; do
+      # shellcheck disable=SC2046
+      tm send-keys -t "$name" -H $(echo "$seq" | sed 's/../& /g')
+      sleep 0.1
+    done
+    tm send-keys -t "$name" q
+    [ "$(wait_exit "$name")" = 0 ] || fail "$term: probe did not end"
+    got=$(grep '^key' "$WORK/$name.log" | sed 's/^key //' | tr '\n' ' ')
+    [ "$got" = "${want//,/ } q " ] || fail "$term: keys read as '$got', not '${want//,/ } q'"
+  done <<'KEYS'
+vt220 1b5b317e,1b5b347e HOME,END
+rxvt-unicode 1b5b317e,1b5b347e,1b5b377e HOME,END,HOME
+xterm-256color 1b4f6f,1b4f6a,1b4f6d,1b4f6b,1b4f6e,1b4f78,1b4f74 /,*,-,+,.,UP,LEFT
+KEYS
 fi
 
 if [ "$failures" -eq 0 ]; then

@@ -44,6 +44,11 @@ TEST(FaxLogTest, BgfaxFields) {
            " ENHANCED " + std::string(30, 's'),
        "12-05-95 14:30:00 " + std::string(20, 'n') + " VERYLONGFAXN ENHA 14400 " +
            std::string(20, 's')},
+      // Control bytes become blanks, as in BitFax records: the result
+      // stays one line of text for the engine (a tab inside a field does
+      // not split it).
+      {"12-05 14:30 96\x01 x y FAX\x1b" "1.FAX B\tC D OK",
+       "12-05-95 14:30:00 B C" + B(17) + " FAX 1.FAX D    96  OK"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseBgfaxLine(c.line, 1995).Line(), c.result) << c.line;
   EXPECT_EQ(ParseBgfaxLine(kBgLine, 2024).date_time, "12-05-24 14:30:00");
@@ -220,12 +225,39 @@ TEST_F(ConverterTest, AResultThatCannotBeAppendedIsTriedAgain) {
   Control(Kind::kBgFax, work_dir());
   Put(work_dir() + "BGFAX.LOG", kBgLine + "\r\n");
   std::string out = Run(Kind::kBgFax);
-  EXPECT_NE(out.find("Fax result not recorded: cannot open " + fcx()), std::string::npos) << out;
+  EXPECT_EQ(out, "Fax result not recorded: cannot open " + fcx() + ": file not found\n");
   EXPECT_FALSE(FileExists(fcx()));  // never created
   EXPECT_EQ(StoredStamp(), "");     // not marked as converted
   Put(fcx(), "");
   EXPECT_EQ(Run(Kind::kBgFax), "");
   EXPECT_EQ(Get(fcx()), kBgResult);
+}
+
+// A DOS text ends at a Ctrl-Z: a line written after it would never be
+// read. As a DOS program appends to a text, the first Ctrl-Z of the last
+// 128 bytes is written over (with whatever follows it there).
+TEST_F(ConverterTest, TheLineGoesBeforeAnEndOfTextMark) {
+  Control(Kind::kBgFax, work_dir());
+  Put(work_dir() + "BGFAX.LOG", kBgLine + "\r\n");
+  const std::string early = "A\r\n\x1a" + std::string(130, 'x');
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {"HEADER\r\n\x1a", "HEADER\r\n" + kBgResult},
+      {"HEADER\r\n\x1a\x1a\x1a", "HEADER\r\n" + kBgResult},
+      {"HEADER\r\n\x1agarbage", "HEADER\r\n" + kBgResult},
+      {"\x1a", kBgResult},
+      {std::string(200, 'y') + "\r\n\x1a", std::string(200, 'y') + "\r\n" + kBgResult},
+      {early, early + kBgResult},  // not in the last 128 bytes: left alone
+      {"HEADER\r\n", "HEADER\r\n" + kBgResult},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.substr(0, 20));
+    RemoveFile(work_dir() + kStateFile);
+    Put(fcx(), c.before);
+    EXPECT_EQ(Run(Kind::kBgFax), "");
+    EXPECT_EQ(Get(fcx()), c.after);
+  }
 }
 
 TEST_F(ConverterTest, NothingToAppendCountsAsConverted) {

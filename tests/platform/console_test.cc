@@ -1,6 +1,10 @@
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "platform/screen.h"
 
@@ -87,6 +91,37 @@ TEST(ScreenTest, WrapsAtWindowEdgeAndKeepsAttributes) {
   EXPECT_EQ(s.At(1, 2).attr & 0x0F, 12);
   EXPECT_EQ(s.WhereX(), 3);
   EXPECT_EQ(s.WhereY(), 2);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// How a child that installed the handlers and then got `sig` ended: its
+// exit code, or 128 + the signal that ended it.
+int EndAfterSignal(int sig, bool ignored_at_start) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (ignored_at_start) std::signal(sig, SIG_IGN);
+    RestoreTerminalOnSignals();
+    ::raise(sig);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// A program started with a signal ignored (nohup, a batch job in the
+// background) keeps ignoring it; the others still end the program.
+TEST(ConsoleTest, SignalsIgnoredAtStartStayIgnored) {
+  for (int sig : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EQ(EndAfterSignal(sig, true), 0);
+    EXPECT_EQ(EndAfterSignal(sig, false), 128 + sig);
+  }
 }
 
 }  // namespace

@@ -128,6 +128,40 @@ std::vector<std::string> ReadAll(std::string_view script) {
   return keys;
 }
 
+// Keys that terminal descriptions name by extended capabilities: the
+// keypad of xterm and PuTTY in application mode, and the Linux console's
+// second back-tab.
+TEST(TerminfoNames, KeypadCharactersAndBackTab) {
+  struct Case {
+    const char* name;
+    char ch;  // 0: no keypad character
+  } cases[] = {
+      {"kpADD", '+'}, {"kpSUB", '-'}, {"kpMUL", '*'}, {"kpDIV", '/'}, {"kpDOT", '.'},
+      {"kpCMA", ','}, {"kpZRO", '0'}, {"kp4", '4'},   {"kp9", '9'},   {"kpNUM", 0},
+      {"kp5", 0},  // xterm's Begin key, the middle of the keypad
+      {"kp", 0},      {"kp10", 0},    {"kLFT5", 0},   {"kcbt2", 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<char> got = ParseTerminfoKeypadName(c.name);
+    EXPECT_EQ(got.value_or(0), c.ch) << c.name;
+  }
+  struct Named {
+    const char* name;
+    KeyEvent key;
+  } named[] = {
+      {"kcbt2", ExtKey(scan::kTab, kShiftLeft)},
+      {"ka2", ExtKey(scan::kUp)},
+      {"kb1", ExtKey(scan::kLeft)},
+      {"kb3", ExtKey(scan::kRight)},
+      {"kc2", ExtKey(scan::kDown)},
+  };
+  for (const Named& n : named) {
+    std::optional<NamedTermKey> k = ParseTerminfoKeyName(n.name);
+    ASSERT_TRUE(k) << n.name;
+    EXPECT_EQ(DosKeyFor(k->key, k->mods), n.key) << n.name;
+  }
+}
+
 TEST(TermKeyDecoder, EscapeKeysInARowAndSequences) {
   using Keys = std::vector<std::string>;
   struct Case {

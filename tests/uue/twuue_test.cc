@@ -1,5 +1,6 @@
 #include "uue/twuue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -148,6 +149,30 @@ TEST_F(TwuueTest, EncodesIntoTheInputsDirectory) {
   // The begin line names the file, not where it was on this machine.
   EXPECT_EQ(Get("in.d/x.001").substr(0, 30), "section 001\r\n\r\nbegin 644 x.y\r\n");
   EXPECT_FALSE(FileExists("x.001"));
+}
+
+// A part already there in another case is written over under its name,
+// as any path finds it; the other parts are made as named.
+TEST_F(TwuueTest, PartsInAnotherCaseAreWrittenOver) {
+  Put("data.bin", Data100());
+  Put("DATA.002", "old part");
+  Put("Data.003", "old part");
+  {  // the exact name beside it (a DOS path would find Data.003)
+    File exact = File::FromDescriptor(::open("data.003", O_WRONLY | O_CREAT, 0644), "data.003");
+    exact.Write("old part, the exact name");
+  }
+  Encode("data.bin", 1);
+  EXPECT_TRUE(FileExists("data.001"));
+  EXPECT_EQ(Get("DATA.002").substr(0, 11), "section 002");
+  EXPECT_EQ(Get("data.003").substr(0, 11), "section 003");
+  EXPECT_EQ(Get("Data.003"), "old part");
+  EXPECT_EQ(FindFiles("*.00?").size(), 4u);
+  // Through a link in another case, the input is still found among them.
+  Put("LINK.001", Data100());
+  ASSERT_EQ(::symlink("LINK.001", "link.bin"), 0);
+  EXPECT_EQ(Encode("link.bin", 300),
+            (Lines{" encoding link.bin", " cannot encode into the input file link.001"}));
+  EXPECT_EQ(Get("LINK.001"), Data100());
 }
 
 TEST_F(TwuueTest, RefusesToEncodeOverItself) {
@@ -441,7 +466,8 @@ TEST_F(TwuueTest, ParsesTheCommandLine) {
       {{"-L-3", "A"}, false, false, 300, "A"},
       {{"-L", "A"}, false, false, 300, "A"},
       {{"-X", "A"}, false, false, 300, "A"},
-      {{std::string(200, 'n')}, false, false, 300, std::string(128, 'n')},
+      // A long path is kept whole: cut, it would name another file.
+      {{std::string(200, 'n')}, false, false, 300, std::string(200, 'n')},
   };
   for (const Case& c : cases) {
     Options o = ParseCommandLine(c.args);
