@@ -88,6 +88,9 @@ TEST_F(AppTest, OpenStartsInTheArgumentsDirectoryWithItsMask) {
   EXPECT_EQ(TitleOf(Front<tui::View>()), Path("txt/ONE.TXT"));
   Send("{F3}");
   Pump();
+  int row = Shown().FindRow(" Open file ") - 1;
+  ASSERT_GE(row, 0) << Shown().Dump();
+  EXPECT_EQ(Text(18, row + 3, 28), " txt/*.TXT" + std::string(18, ' '));  // the name line
   EXPECT_TRUE(OnScreen(Path("txt/") + "*.TXT")) << Shown().Dump();  // the info line
   EXPECT_TRUE(OnScreen("ONE.TXT"));
   EXPECT_TRUE(OnScreen("two.txt"));
