@@ -61,6 +61,11 @@ void SendNow(const std::string& s) {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 struct sigaction g_old_actions[sizeof kSignals / sizeof kSignals[0]];
 
+// SIGHUP or SIGTERM, noted for the next wait for input (hangup_throws).
+volatile sig_atomic_t g_hangup = 0;
+
+void NoteHangup(int sig) { g_hangup = sig; }
+
 void RestoreFromSignal(int sig) {
   if (g_active) {
     g_active = 0;
@@ -229,8 +234,17 @@ bool CursesBackend::Init(std::string* error) {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = RestoreFromSignal;
   sigemptyset(&sa.sa_mask);
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-    ::sigaction(kSignals[i], &sa, &g_old_actions[i]);
+  // The program that keeps its work on a hangup is told at its next wait
+  // for input; without SA_RESTART that wait ends at once.
+  struct sigaction note;
+  std::memset(&note, 0, sizeof note);
+  note.sa_handler = NoteHangup;
+  sigemptyset(&note.sa_mask);
+  g_hangup = 0;
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
+    bool ends = kSignals[i] == SIGHUP || kSignals[i] == SIGTERM;
+    ::sigaction(kSignals[i], options_.hangup_throws && ends ? &note : &sa, &g_old_actions[i]);
+  }
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
     std::atexit(AtExitRestore);
@@ -451,7 +465,18 @@ std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
   return std::nullopt;
 }
 
+TerminalHangup::TerminalHangup(int signal)
+    : std::runtime_error(signal == SIGHUP ? "the terminal went away" : "told to end"),
+      signal_(signal) {}
+
+void TerminalHangup::EndBySignal() const {
+  ::signal(signal_, SIG_DFL);
+  ::raise(signal_);
+  std::_Exit(128 + signal_);
+}
+
 std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
+  if (g_hangup) throw TerminalHangup(g_hangup);
   if (!open_ || suspended_) return std::nullopt;
   if (pending_) {
     std::optional<InputEvent> ev = pending_;
@@ -463,6 +488,7 @@ std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
   CursesInput input;
   for (int rounds = 0; rounds < 64; ++rounds) {
     DecodedInput d = ReadTermKey(input, timeout_ms, kSequenceWaitMs);
+    if (g_hangup) throw TerminalHangup(g_hangup);
     if (d.kind == DecodedInput::kTimeout) return std::nullopt;
     std::optional<InputEvent> ev;
     if (d.kind == DecodedInput::kKey) ev = InputEvent::OfKey(d.key);
