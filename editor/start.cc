@@ -48,7 +48,7 @@ int RunEditorProgram(int argc, char** argv) {
         // Nobody is there to answer the save questions: the changed texts
         // go to files of their own beside them.
         hangup = h;
-        if (app.desktop()) KeepChangedTexts(*app.desktop(), config_dir);
+        if (app.desktop()) KeepChangedTexts(*app.desktop(), app.config_dir());
       }
     }
   } catch (const DosError& e) {

@@ -304,6 +304,19 @@ TEST_F(AppTest, SaveAllSavesEveryChangedEditor) {
   EXPECT_EQ(ReadWholeFile(Path("two.txt")).value_or(""), "b2");
 }
 
+TEST_F(AppTest, TheDesktopFileStaysWhereTheEditorStartedAfterChangeDir) {
+  MakeDirectory(Path("TW"));
+  MakeDirectory(Path("elsewhere"));
+  // TW may name the directory relative to where the editor starts.
+  for (const char* tw : {"TW\\", "tw/", ""}) {
+    ChangeDirectory(dir_.path());
+    app_.reset();
+    app_ = std::make_unique<TextEditApp>(term_, EditorAppOptions{&ticks_, tw});
+    ChangeDirectory(Path("elsewhere"));
+    EXPECT_EQ(app_->DesktopPath(), Path(*tw ? "TW/TW.DSK" : "TW.DSK")) << tw;
+  }
+}
+
 TEST_F(AppTest, TheDefaultExternalEditorNameFindsTheInstalledProgram) {
   // TWEDIT.EXE, the default of ExternalEditor, as twsetup looks it up.
   const char* old = std::getenv("PATH");
