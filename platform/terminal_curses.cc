@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,6 +76,12 @@ void RestoreFromSignal(int sig) {
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
+}
+
+// Whether the terminal of standard input has hung up.
+bool TerminalGone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void AppendCap(const char* name, std::string& out) {
@@ -488,6 +495,10 @@ std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
   CursesInput input;
   for (int rounds = 0; rounds < 64; ++rounds) {
     DecodedInput d = ReadTermKey(input, timeout_ms, kSequenceWaitMs);
+    // A terminal that went away without this process being told (a child
+    // in the terminal's foreground took the hangup) reads as nothing at
+    // once, for ever: it counts as the hangup it is.
+    if (d.kind == DecodedInput::kTimeout && TerminalGone()) ::raise(SIGHUP);
     if (g_hangup) throw TerminalHangup(g_hangup);
     if (d.kind == DecodedInput::kTimeout) return std::nullopt;
     std::optional<InputEvent> ev;
