@@ -96,7 +96,10 @@ std::string FirstMatch(std::string_view argument) {
 
 TextEditApp::TextEditApp(Terminal& terminal, EditorAppOptions options)
     : Application(terminal, tui::ApplicationOptions{options.ticks, 100}),
-      config_dir_(std::move(options.config_dir)) {
+      // Fixed now, so that a later Change dir does not move TW.DSK (the TW
+      // directory may be given relative to where the editor started).
+      config_dir_(HostPath(options.config_dir)) {
+  if (!config_dir_.empty() && config_dir_.back() != '/') config_dir_.push_back('/');
   CreateParts();
   RegisterEditorTypes();
 

@@ -19,7 +19,8 @@ class TimeGadget;
 
 struct EditorAppOptions {
   tui::TickSource* ticks = nullptr;  // null: the steady clock
-  // The directory of TW.CFG, where TW.DSK lives (with its separator).
+  // The directory of TW.CFG, where TW.DSK lives (with its separator; DOS
+  // or host form, relative to the current directory or absolute).
   std::string config_dir;
 };
 
@@ -62,6 +63,7 @@ class TextEditApp : public tui::Application {
   tui::EditWindow* clip_window() const { return clip_window_; }
   const std::string& start_dir() const { return start_dir_; }
   const std::string& start_name() const { return start_name_; }
+  // The configuration directory as an absolute host path with its "/".
   const std::string& config_dir() const { return config_dir_; }
   const tui::ColorIndexes& color_indexes() const { return color_indexes_; }
 

@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -61,6 +62,11 @@ void SendNow(const std::string& s) {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 struct sigaction g_old_actions[sizeof kSignals / sizeof kSignals[0]];
 
+// SIGHUP or SIGTERM, noted for the next wait for input (hangup_throws).
+volatile sig_atomic_t g_hangup = 0;
+
+void NoteHangup(int sig) { g_hangup = sig; }
+
 void RestoreFromSignal(int sig) {
   if (g_active) {
     g_active = 0;
@@ -70,6 +76,12 @@ void RestoreFromSignal(int sig) {
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
+}
+
+// Whether the terminal of standard input has hung up.
+bool TerminalGone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void AppendCap(const char* name, std::string& out) {
@@ -258,9 +270,18 @@ bool CursesBackend::Init(std::string* error) {
   sigemptyset(&sa.sa_mask);
   // Also a signal ignored at start: a full-screen program whose terminal
   // has gone has nothing left to do (its reads would return at once, for
-  // ever), so it leaves, restoring what it can.
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-    ::sigaction(kSignals[i], &sa, &g_old_actions[i]);
+  // ever), so it leaves, restoring what it can. The program that keeps its
+  // work on a hangup is told at its next wait for input; without SA_RESTART
+  // that wait ends at once.
+  struct sigaction note;
+  std::memset(&note, 0, sizeof note);
+  note.sa_handler = NoteHangup;
+  sigemptyset(&note.sa_mask);
+  g_hangup = 0;
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
+    bool ends = kSignals[i] == SIGHUP || kSignals[i] == SIGTERM;
+    ::sigaction(kSignals[i], options_.hangup_throws && ends ? &note : &sa, &g_old_actions[i]);
+  }
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
     std::atexit(AtExitRestore);
@@ -485,7 +506,18 @@ std::optional<InputEvent> CursesBackend::DecodeLibraryKey(int c) {
   return std::nullopt;
 }
 
+TerminalHangup::TerminalHangup(int signal)
+    : std::runtime_error(signal == SIGHUP ? "the terminal went away" : "told to end"),
+      signal_(signal) {}
+
+void TerminalHangup::EndBySignal() const {
+  ::signal(signal_, SIG_DFL);
+  ::raise(signal_);
+  std::_Exit(128 + signal_);
+}
+
 std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
+  if (g_hangup) throw TerminalHangup(g_hangup);
   if (!open_ || suspended_) return std::nullopt;
   if (pending_) {
     std::optional<InputEvent> ev = pending_;
@@ -497,6 +529,11 @@ std::optional<InputEvent> CursesBackend::WaitInput(int timeout_ms) {
   CursesInput input;
   for (int rounds = 0; rounds < 64; ++rounds) {
     DecodedInput d = ReadTermKey(input, timeout_ms, kSequenceWaitMs);
+    // A terminal that went away without this process being told (a child
+    // in the terminal's foreground took the hangup) reads as nothing at
+    // once, for ever: it counts as the hangup it is.
+    if (d.kind == DecodedInput::kTimeout && TerminalGone()) ::raise(SIGHUP);
+    if (g_hangup) throw TerminalHangup(g_hangup);
     if (d.kind == DecodedInput::kTimeout) return std::nullopt;
     std::optional<InputEvent> ev;
     if (d.kind == DecodedInput::kKey) ev = InputEvent::OfKey(d.key);

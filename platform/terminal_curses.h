@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/terminal.h"
@@ -26,6 +27,25 @@ struct CursesOptions {
   // and size windows. Off, only presses and releases arrive (twsetup's
   // menus read the buttons as DOS programs poll them).
   bool mouse_drags = true;
+  // SIGHUP and SIGTERM (the terminal closed, a kill) do not end the program
+  // on the spot: the next wait for input throws TerminalHangup, so that the
+  // program can keep the user's work before it closes the backend and ends
+  // by the signal all the same (TerminalHangup::EndBySignal).
+  bool hangup_throws = false;
+};
+
+// Thrown by CursesBackend::WaitInput after SIGHUP or SIGTERM when the
+// backend was opened with CursesOptions::hangup_throws.
+class TerminalHangup : public std::runtime_error {
+ public:
+  explicit TerminalHangup(int signal);
+  int signal() const { return signal_; }
+  // Ends the program by the signal, as it would have ended without the
+  // option (once the backend is closed).
+  [[noreturn]] void EndBySignal() const;
+
+ private:
+  int signal_;
 };
 
 // "NAME needs a terminal.", with the program's name as CursesOptions gives it.

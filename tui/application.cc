@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/file.h"
 #include "platform/runner.h"
 #include "tui/desktop.h"
@@ -304,6 +305,7 @@ void Application::DosShell() {
   std::string shell = GetEnv("COMSPEC").value_or("");
   if (shell.empty()) shell = GetEnv("SHELL").value_or("");
   if (shell.empty()) shell = "/bin/sh";
+  RunResult r;
   term_.RunOutside([&] {
     if (StdoutIsTerminal()) {
       std::fputs("Type EXIT to return...\n", stdout);
@@ -311,9 +313,12 @@ void Application::DosShell() {
     }
     RunOptions opts;
     opts.interactive = true;
-    RunProgram(shell, {}, opts);
+    r = RunProgram(shell, {}, opts);
   });
   RedrawAll();
+  // Otherwise the screen only flickers: a COMSPEC naming a DOS program.
+  if (r.error != 0)
+    MessageBox(mfError | mfOKButton, "Could not run the shell %s.", {Utf8ToCp437(shell)});
 }
 
 void Application::SetPalette(std::string p) {

@@ -177,9 +177,10 @@ Command Group::ExecView(View* v) {
   if (v->owner() != this) return cmCancel;
   Application* a = app();
   uint16_t saved_options = v->options;
-  // A view just inserted may have taken the focus already: the one to give
-  // it back to is the one before.
-  View* saved_current = current_ == v ? previous_ : current_;
+  // A view just inserted may have taken the selection already: the one to
+  // give it back to is the one before, which lost its selection then.
+  bool took_selection = current_ == v;
+  View* saved_current = took_selection ? previous_ : current_;
   View* saved_modal = a ? a->modal() : nullptr;
   CommandSet saved_commands = CurrentCommands();
   v->options &= uint16_t(~ofSelectable);
@@ -187,14 +188,18 @@ Command Group::ExecView(View* v) {
   SetCurrent(v, SelectMode::kEnter);
   if (a) a->set_modal(v);
   Command result = v->Execute();
-  if (v->owner() == this) {
-    SetCurrent(saved_current && saved_current->owner() == this ? saved_current : nullptr,
-               SelectMode::kLeave);
+  bool mine = v->owner() == this;
+  View* back = saved_current && saved_current->owner() == this ? saved_current : nullptr;
+  if (mine) {
+    if (!took_selection) SetCurrent(back, SelectMode::kLeave);
     v->SetState(sfModal, false);
     v->options = saved_options;
   }
   if (a) a->set_modal(saved_modal);
   CurrentCommands().Assign(saved_commands);
+  // Selected again after the commands are back, so that the commands it
+  // enables (a window's Close, Zoom, Next ...) stay enabled.
+  if (mine && took_selection) SetCurrent(back, SelectMode::kNormal);
   if (!current_) ResetCurrent();
   return result;
 }

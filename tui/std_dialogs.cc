@@ -170,6 +170,7 @@ void FileDialog::SetName(std::string_view name) {
     dir_ = WithSlash(Normal(dir));
     wildcard_ = base;
     ReadDirectory();
+    name_->SetText(Utf8ToCp437(name));  // the listing showed its first name there
   }
 }
 

@@ -130,6 +130,7 @@ Window::Window(const Rect& bounds, std::string title, int number_)
   SetState(sfShadow, true);
   options |= ofSelectable | ofTopSelect;
   grow_mode = gfGrowAll | gfGrowRel;
+  zoom_rect = bounds;  // what zooming out of a window made zoomed goes back to
   frame_ = Add(std::make_unique<Frame>(extent()));
 }
 

@@ -88,6 +88,9 @@ TEST_F(AppTest, OpenStartsInTheArgumentsDirectoryWithItsMask) {
   EXPECT_EQ(TitleOf(Front<tui::View>()), Path("txt/ONE.TXT"));
   Send("{F3}");
   Pump();
+  int row = Shown().FindRow(" Open file ") - 1;
+  ASSERT_GE(row, 0) << Shown().Dump();
+  EXPECT_EQ(Text(18, row + 3, 28), " txt/*.TXT" + std::string(18, ' '));  // the name line
   EXPECT_TRUE(OnScreen(Path("txt/") + "*.TXT")) << Shown().Dump();  // the info line
   EXPECT_TRUE(OnScreen("ONE.TXT"));
   EXPECT_TRUE(OnScreen("two.txt"));
@@ -299,6 +302,19 @@ TEST_F(AppTest, SaveAllSavesEveryChangedEditor) {
   Do(tui::cmSaveAll);
   EXPECT_EQ(ReadWholeFile(Path("one.txt")).value_or(""), "a1");
   EXPECT_EQ(ReadWholeFile(Path("two.txt")).value_or(""), "b2");
+}
+
+TEST_F(AppTest, TheDesktopFileStaysWhereTheEditorStartedAfterChangeDir) {
+  MakeDirectory(Path("TW"));
+  MakeDirectory(Path("elsewhere"));
+  // TW may name the directory relative to where the editor starts.
+  for (const char* tw : {"TW\\", "tw/", ""}) {
+    ChangeDirectory(dir_.path());
+    app_.reset();
+    app_ = std::make_unique<TextEditApp>(term_, EditorAppOptions{&ticks_, tw});
+    ChangeDirectory(Path("elsewhere"));
+    EXPECT_EQ(app_->DesktopPath(), Path(*tw ? "TW/TW.DSK" : "TW.DSK")) << tw;
+  }
 }
 
 TEST_F(AppTest, TheDefaultExternalEditorNameFindsTheInstalledProgram) {

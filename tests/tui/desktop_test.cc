@@ -78,6 +78,12 @@ TEST_F(DesktopTest, F5ZoomsToTheDesktopAndBack) {
   Send(kbF5);
   Pump(app_);
   EXPECT_EQ(w->bounds(), Rect(10, 3, 40, 13));
+  // A window made as large as the desktop stays so (it has no smaller size
+  // to go back to).
+  Window* full = Open(app_.desktop()->extent(), "Full");
+  Send(kbF5);
+  Pump(app_);
+  EXPECT_EQ(full->bounds(), app_.desktop()->extent());
 }
 
 TEST_F(DesktopTest, CtrlF5MovesAndSizesWithTheKeysAndEscPutsItBack) {
@@ -211,6 +217,22 @@ TEST_F(DesktopTest, ExitAsksEveryWindow) {
   Send(kbAltX);
   app_.Run();  // ends: everything agrees
   SUCCEED();
+}
+
+TEST_F(DesktopTest, AModalDialogGivesTheActiveWindowBackAsItWas) {
+  Window* back = Open(Rect(0, 0, 30, 8), "Back");
+  Window* w = Open(Rect(10, 5, 40, 15), "Notes");
+  Send("{ESC}");
+  EXPECT_EQ(app_.ExecuteDialog(std::make_unique<Dialog>(Rect(20, 3, 50, 12), "Ask")), cmCancel);
+  app_.CollectGarbage();
+  app_.Flush();
+  EXPECT_EQ(app_.desktop()->current(), w);
+  EXPECT_TRUE(w->GetState(sfSelected));
+  EXPECT_TRUE(w->GetState(sfActive));
+  EXPECT_FALSE(back->GetState(sfSelected));
+  EXPECT_EQ(Text(10, 6, 5), "╔═[■]");  // drawn active again
+  EXPECT_TRUE(View::CommandEnabled(cmClose));
+  EXPECT_TRUE(View::CommandEnabled(cmZoom));
 }
 
 }  // namespace

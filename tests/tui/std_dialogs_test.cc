@@ -220,6 +220,15 @@ TEST_F(StdDialogsTest, TheDosShellHandsOverTheTerminalAndRedrawsAfter) {
   Pump(app_);
   EXPECT_EQ(backend_.suspends(), suspends + 1);
   EXPECT_NE(CharAt(4, 4), '#');
+  EXPECT_FALSE(Shown().Contains("Could not run"));
+  // A shell that cannot be started is said so.
+  ::setenv("COMSPEC", "C:\\COMMAND.COM", 1);
+  Send(AltKey('F'));
+  Send("d{ENTER}");
+  Pump(app_);
+  const ScreenImage& box = backend_.frames().back();
+  EXPECT_TRUE(box.Contains("Could not run the shell") && box.Contains("C:\\COMMAND.COM."))
+      << box.Dump();
   if (old) ::setenv("COMSPEC", saved.c_str(), 1); else ::unsetenv("COMSPEC");
 }
 
