@@ -33,4 +33,8 @@ inline constexpr int kCliUsage = 2;    // malformed command line
 int RunConfigCli(const std::vector<std::string>& args, std::string_view program_path,
                  std::ostream& out, std::ostream& err);
 
+// A path of TW.CFG or a directory as the messages of the options show it:
+// the host path it names ("/srv/tw/TW.CFG", not "/srv/tw\TW.CFG").
+std::string ShownPath(std::string_view path);
+
 }  // namespace tw
