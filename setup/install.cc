@@ -218,6 +218,38 @@ void PlaceDirectories(TConfig& cfg, const std::string& main) {
   }
 }
 
+// A main directory that already holds a TW.CFG (an earlier installation),
+// other than the one loaded, is installed on that configuration: what the
+// form was given (the entries that differ from `shown`, the values the
+// form started with) goes over it, and the session goes on with it, so
+// that what the menus show afterwards is what the save keeps. False, after
+// a box, when that TW.CFG cannot be used.
+bool TakeMainDirectoryConfig(SetupState& st, const TConfig& shown, const std::string& main) {
+  std::string there = main + kConfigFileName;
+  if (!FileExists(there)) return true;
+  if (SameFile(st.config_dir + kConfigFileName, there)) return true;
+  TConfig existing;
+  SetConfigDefaults(existing);
+  bool modified = false;
+  ConfigStatus status = 255;
+  ConfigLoad load = LoadConfigForSetup(main, existing, modified, status);
+  if (load != ConfigLoad::kLoaded && load != ConfigLoad::kUpgraded) {
+    ErrorBox(2, 12, Cut(ShortPath(there, 40) + " cannot be used. Installation stopped", 70) +
+                        ". Press ESC");
+    return false;
+  }
+  LogLine("Installing on " + there);
+  const TConfig& typed = st.cfg;
+  for (std::string TConfig::*field :
+       {&TConfig::PrimaryBbsNode, &TConfig::SysopName, &TConfig::UucpNodeName,
+        &TConfig::DefaultHost})
+    if (typed.*field != shown.*field) existing.*field = typed.*field;
+  if (typed.UucpDomain[0] != shown.UucpDomain[0]) existing.UucpDomain[0] = typed.UucpDomain[0];
+  st.cfg = std::move(existing);
+  st.status = status;
+  return true;
+}
+
 }  // namespace
 
 bool RunInstaller(SetupState& st) {
@@ -237,7 +269,9 @@ bool RunInstaller(SetupState& st) {
   s.GotoXY(1, 1);
 
   Form form;
+  const TConfig shown = st.cfg;
   bool done = InstallForm(st, form).Run();
+  if (done) done = TakeMainDirectoryConfig(st, shown, form.main_dir);
   if (done) {
     const std::string& main = form.main_dir;
     if (form.node_changed) ApplyMainNode(st.cfg, st.cfg.PrimaryBbsNode);
