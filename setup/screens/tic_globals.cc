@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "db/tic_areas.h"
 #include "setup/screens/tic_groups.h"
+#include "setup/ui/label_registry.h"
 #include "setup/ui/labels.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/navigation.h"
@@ -56,11 +57,16 @@ void AddOrDelete(SetupState& st, bool add) {
        (n == 1 ? " area" : " areas") + ". Press ESC");
 }
 
-void RunGlobals(SetupState& st, int x, int y) {
-  LabelTable t = MakeLabelTable(
+LabelTable GlobalsLabels() {
+  return MakeLabelTable(
       "26", {{'0', "Delete Node", "Removes a node from every TIC Area of the groups chosen"},
              {'1', "Add Node", "Adds a node to every TIC Area of the groups chosen"},
              {'2', "Quit", "Return to Previous Menu"}});
+}
+TW_REGISTER_LABEL_TABLE("260", GlobalsLabels);
+
+void RunGlobals(SetupState& st, int x, int y) {
+  LabelTable t = GlobalsLabels();
   std::unique_ptr<MenuWindow> m =
       OpenMenu(st.banner, ScreenMenuOptions(), x, y, st.palette, t.labels, t.helps);
   for (;;) {

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "db/hatch_token.h"
 #include "db/tic_areas.h"
+#include "setup/ui/label_registry.h"
 #include "setup/ui/labels.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/navigation.h"
@@ -40,6 +41,7 @@ LabelTable HatchLabels() {
              {'7', "~Send File!", "Leave the file for the TIC server"},
              {'8', "~Quit", "Return to Previous Menu"}});
 }
+TW_REGISTER_LABEL_TABLE("250", HatchLabels);
 
 struct HatchForm {
   std::string area;       // 16
