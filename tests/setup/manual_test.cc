@@ -210,6 +210,19 @@ TEST_F(ManualSessionTest, InformationMenuWritesAndCompilesAndF1Shows) {
   EXPECT_FALSE(r.frames.back().Contains("Press ESC to Exit"));  // closed again
 }
 
+// F1 finds an item's section by its identifier also when the item has no
+// help line (the forms and editors that show a bottom line instead).
+TEST_F(ManualSessionTest, F1OnAnItemWithoutAHelpLine) {
+  WriteFileAtomic(dir() + "TWDOC.TXT", ".. [370] Area group\r\nThe group of new areas.\r\n");
+  ASSERT_TRUE(CompileManual(dir() + "TWDOC.TXT", dir()).compiled);
+  SetupSessionResult r = Run("RD{F1}{ESC}{ESC}{ESC}{ESC}N");
+  EXPECT_EQ(r.exit_code, 0);
+  int viewer = FrameWith(r, "Press ESC to Exit or F10 to print this help screen");
+  ASSERT_GE(viewer, 0);
+  EXPECT_EQ(r.frames[size_t(viewer)].Text(2, 2, 18), " [370] Area group ");
+  EXPECT_EQ(r.frames[size_t(viewer)].Text(2, 3, 24), " The group of new areas.");
+}
+
 TEST_F(ManualSessionTest, HelpPagesPrintThroughThePrinter) {
   CapturePrinter();
   SetupSessionResult r = Run("WS{F10}{ENTER}{ESC}{ESC}{ESC}{ESC}N");
