@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: twsetup [--dir DIR] --list\n"
     "       twsetup [--dir DIR] --get NAME [NAME ...]\n"
-    "       twsetup [--dir DIR] --set NAME=VALUE [NAME=VALUE ...]\n";
+    "       twsetup [--dir DIR] --set NAME=VALUE [NAME=VALUE ...]\n"
+    "       twsetup [--dir DIR] --index\n";
 
 enum class Action { kNone, kHelp, kList, kGet, kSet };
 
@@ -217,8 +218,10 @@ int Set(LoadedConfig& lc, const std::string& dir, const std::vector<std::string>
 }  // namespace
 
 bool IsConfigCliCommand(const std::vector<std::string>& args) {
+  // Any long option: one mistyped is refused with the usage, rather than
+  // starting the full-screen program.
   for (const std::string& a : args)
-    if (IsActionWord(a) || a == "--dir" || a.rfind("--dir=", 0) == 0) return true;
+    if (IsActionWord(a) || a.rfind("--", 0) == 0) return true;
   return false;
 }
 

@@ -19,7 +19,8 @@
 namespace tw {
 
 // True when the arguments (without the program name) ask for one of the
-// options above, or for --help.
+// options above, or for --help, or hold any other long option (which is
+// then refused as unknown).
 bool IsConfigCliCommand(const std::vector<std::string>& args);
 
 // Exit codes of the options.
