@@ -47,12 +47,9 @@ int RunIndexCli(const std::vector<std::string>& args, std::string_view program_p
     err << "twsetup: " << Cp437ToUtf8(text) << '\n';
   });
   try {
-    TConfig cfg;
-    SetConfigDefaults(cfg);
-    bool modified = false;
-    ConfigStatus status = 255;
-    ConfigLoad load = LoadConfigForSetup(config_dir, cfg, modified, status);
-    if (load != ConfigLoad::kLoaded && load != ConfigLoad::kUpgraded) {
+    SetupConfig loaded = LoadSetupConfig(config_dir);
+    const ConfigLoad load = loaded.load;
+    if (!loaded.usable()) {
       err << "twsetup: " << shown
           << (load == ConfigLoad::kNotFound        ? " does not exist"
               : load == ConfigLoad::kUpgradeFailed ? " is an old configuration that could not be "
@@ -62,6 +59,7 @@ int RunIndexCli(const std::vector<std::string>& args, std::string_view program_p
           << "; no request was run\n";
       return kFailed;
     }
+    const TConfig& cfg = loaded.cfg;
     IndexRequestReport report = ProcessIndexRequests(
         cfg, [&](std::string_view text) { out << Cp437ToUtf8(text) << '\n' << std::flush; });
     for (const std::vector<std::string>* lines : {&report.refused, &report.failures}) {

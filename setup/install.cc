@@ -16,6 +16,7 @@
 #include "setup/extras.h"
 #include "setup/extras_form.h"
 #include "setup/install_files.h"
+#include "setup/upgrade.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/toolkit.h"
 
@@ -228,12 +229,8 @@ bool TakeMainDirectoryConfig(SetupState& st, const TConfig& shown, const std::st
   std::string there = main + kConfigFileName;
   if (!FileExists(there)) return true;
   if (SameFile(st.config_dir + kConfigFileName, there)) return true;
-  TConfig existing;
-  SetConfigDefaults(existing);
-  bool modified = false;
-  ConfigStatus status = 255;
-  ConfigLoad load = LoadConfigForSetup(main, existing, modified, status);
-  if (load != ConfigLoad::kLoaded && load != ConfigLoad::kUpgraded) {
+  SetupConfig existing = LoadSetupConfig(main);
+  if (!existing.usable()) {
     ErrorBox(2, 12, Cut(ShortPath(there, 40) + " cannot be used. Installation stopped", 70) +
                         ". Press ESC");
     return false;
@@ -243,10 +240,11 @@ bool TakeMainDirectoryConfig(SetupState& st, const TConfig& shown, const std::st
   for (std::string TConfig::*field :
        {&TConfig::PrimaryBbsNode, &TConfig::SysopName, &TConfig::UucpNodeName,
         &TConfig::DefaultHost})
-    if (typed.*field != shown.*field) existing.*field = typed.*field;
-  if (typed.UucpDomain[0] != shown.UucpDomain[0]) existing.UucpDomain[0] = typed.UucpDomain[0];
-  st.cfg = std::move(existing);
-  st.status = status;
+    if (typed.*field != shown.*field) existing.cfg.*field = typed.*field;
+  if (typed.UucpDomain[0] != shown.UucpDomain[0])
+    existing.cfg.UucpDomain[0] = typed.UucpDomain[0];
+  st.cfg = std::move(existing.cfg);
+  st.status = existing.status;
   return true;
 }
 
