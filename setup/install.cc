@@ -167,8 +167,14 @@ class InstallForm {
         if ((typed = Type(item, kHostCapacity))) c.DefaultHost = *typed;
         break;
       case kMainDir:
-        if ((typed = Type(item, kMainDirCapacity)) && !typed->empty())
-          form_.main_dir = NormalizeMainDirectory(*typed);
+        if ((typed = Type(item, kMainDirCapacity)) && !typed->empty()) {
+          std::string dir = NormalizeMainDirectory(*typed);
+          // A relative name grows by the current directory.
+          if (dir.size() > kMainDirCapacity + 1)
+            ErrorBox(view_.value_x(), view_.row(kMainDir) + 1, "Invalid Directory! Press ESC");
+          else
+            form_.main_dir = dir;
+        }
         break;
       case kReplace: view_.Toggle(item, form_.place.replace); break;
       case kConfirm: view_.Toggle(item, form_.place.confirm); break;

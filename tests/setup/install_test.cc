@@ -46,6 +46,8 @@ TEST(InstallPaths, MainDirectoryAndGatewayNode) {
   EXPECT_EQ(NormalizeMainDirectory("c:\\tw\\"), "C:\\TW\\");
   EXPECT_EQ(NormalizeMainDirectory("/srv/Bbs/tw"), "/srv/Bbs/tw/");
   EXPECT_EQ(NormalizeMainDirectory("   "), "");
+  // A relative name: in the current directory, which the installation leaves.
+  EXPECT_EQ(NormalizeMainDirectory("bbs\\gate"), CurrentHostDirectory() + "BBS/GATE/");
 
   EXPECT_EQ(GatewayNodeOf("2:100/5"), "2:100/5.1");
   EXPECT_EQ(GatewayNodeOf("2:100/5.3"), "2:100/5.3");
@@ -338,6 +340,21 @@ TEST_F(InstallSessionTest, ReinstallKeepsTheConfigurationOfTheMainDirectory) {
   EXPECT_GE(FrameWith(r, "cannot be used. Installation stopped. Press ESC"), 0);
   EXPECT_EQ(ReadWholeFile(other + "TW.CFG"), "not a configuration");
   EXPECT_FALSE(DirectoryExists(other + "NODELIST"));
+}
+
+// A main directory typed as a relative name lies where the installer was
+// started; TW.CFG is saved there and names it whole, since the program
+// moves into it.
+TEST_F(InstallSessionTest, ARelativeMainDirectoryIsTakenWhereTheProgramStarted) {
+  SetupSessionResult r = Run("Mgate{ENTER}P" "{ENTER}" "{ESC}Y", {"INSTALL"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  const std::string main = dir() + "GATE/";
+  EXPECT_EQ(CurrentHostDirectory(), main);
+  EXPECT_EQ(r.console.find("not saved"), std::string::npos) << r.console;
+  TConfig cfg = Saved(main);
+  EXPECT_EQ(cfg.NodePath, main + "NODELIST/");
+  EXPECT_TRUE(DirectoryExists(main + "NODELIST"));
 }
 
 TEST_F(InstallSessionTest, FormRulesAndCancelling) {
