@@ -10,8 +10,8 @@
 #include "core/program_info.h"
 #include "core/runtime.h"
 #include "platform/cp437.h"
-#include "platform/dos_path.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "setup/upgrade.h"
 
 namespace tw {
@@ -120,8 +120,8 @@ std::string Load(const std::string& dir, LoadedConfig* lc) {
     case ConfigLoad::kUpgraded: lc->found = true; return {};
     case ConfigLoad::kNotFound: return {};
     case ConfigLoad::kUpgradeFailed:
-      return ShownPath(lc->path) + " is an old configuration that could not be upgraded; it was left "
-                               "as it is";
+      return ShownPath(lc->path) +
+             " is an old configuration that could not be upgraded; it was left as it is";
     case ConfigLoad::kUnusable: break;
   }
   return ShownPath(lc->path) + " cannot be read as a configuration of this version (" +
