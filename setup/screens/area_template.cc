@@ -231,6 +231,7 @@ class TemplateScreen {
 };
 
 TW_REGISTER_SCREEN("370", [](SetupState& st, int, int) { TemplateScreen(st, false).Run(); });
+TW_REGISTER_ITEM("324", [](SetupState& st, int, int) { TemplateScreen(st, true).Run(); });
 
 // The two windows of Default Areas in the manual.
 std::vector<ManualTable> TemplateTables() {
@@ -239,7 +240,6 @@ std::vector<ManualTable> TemplateTables() {
   return {{"370", FormWindowLabels(windows[0])}, {"380", FormWindowLabels(windows[1])}};
 }
 TW_REGISTER_LABEL_TABLES(TemplateTables);
-TW_REGISTER_ITEM("324", [](SetupState& st, int, int) { TemplateScreen(st, true).Run(); });
 
 }  // namespace
 }  // namespace tw

@@ -27,7 +27,7 @@ fail() {
   exit 1
 }
 screen() { tmux capture-pane -p -t "$SESSION"; }
-# until COMMAND...: true as soon as the command succeeds, false when it has
+# until_true COMMAND...: true as soon as the command succeeds, false when it has
 # not within TW_E2E_WAIT seconds.
 until_true() {
   local deadline=$((SECONDS + ${TW_E2E_WAIT:-30}))
