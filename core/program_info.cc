@@ -69,12 +69,14 @@ constexpr ProgramText kPrograms[] = {
      "Usage: bgfax2tw FILE.FCX\n"
      "Appends the result of the last fax that BGFAX sent (the last line of\n"
      "BGFAX.LOG) to the gateway's fax control file FILE.FCX. The first line of\n"
-     "BGFAX2TW.CTL, beside the program, names the fax working directory.\n"},
+     "BGFAX2TW.CTL, beside the program or else in the directory named by TW,\n"
+     "names the fax working directory.\n"},
     {Program::kBitfx2tw, "bitfx2tw",
      "Usage: bitfx2tw FILE.FCX\n"
      "Appends the result of the last fax that BitFax sent (the last record of\n"
      "BITFAXTX.LOG) to the gateway's fax control file FILE.FCX. The first line of\n"
-     "BITFX2TW.CTL, beside the program, names the fax working directory.\n"},
+     "BITFX2TW.CTL, beside the program or else in the directory named by TW,\n"
+     "names the fax working directory.\n"},
     {Program::kTwedit, "twedit",
      "Usage: twedit [FILE]\n"
      "The windowed text editor of the Tidewire tool set. FILE may hold a directory\n"

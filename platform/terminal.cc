@@ -124,6 +124,8 @@ std::optional<InputEvent> Terminal::WaitInput(int timeout_ms) {
     if (!mouse_active_) return std::nullopt;
     mouse_ = ev->mouse;
   }
+  if (ctrl_c_as_escape_ && ev && ev->kind == InputEvent::kKey && ev->key.key == Key{3, 0})
+    ev = InputEvent::OfKey(CharKey(27));
   return ev;
 }
 

@@ -97,6 +97,9 @@ class Terminal : public ScreenRenderer {
   std::optional<KeyEvent> PollKey();
   // Waits for a key; mouse events only update the mouse state.
   KeyEvent ReadKey();
+  // With it on, Ctrl-C (a key of its own on a backend in raw mode) is read
+  // as ESC: it backs out of whatever is open instead of ending the program.
+  void SetCtrlCAsEscape(bool on) { ctrl_c_as_escape_ = on; }
 
   // The question the program waits to have answered; empty when none.
   void SetQuestion(const std::string& text) { backend_.SetQuestion(text); }
@@ -126,6 +129,7 @@ class Terminal : public ScreenRenderer {
   std::deque<Key> queue_;
   bool mouse_active_ = false;
   bool pointer_visible_ = false;
+  bool ctrl_c_as_escape_ = false;
   MouseEvent mouse_;
 };
 

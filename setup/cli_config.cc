@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "setup/upgrade.h"
 
 namespace tw {
@@ -19,7 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: twsetup [--dir DIR] --list\n"
     "       twsetup [--dir DIR] --get NAME [NAME ...]\n"
-    "       twsetup [--dir DIR] --set NAME=VALUE [NAME=VALUE ...]\n";
+    "       twsetup [--dir DIR] --set NAME=VALUE [NAME=VALUE ...]\n"
+    "       twsetup [--dir DIR] --index\n";
 
 enum class Action { kNone, kHelp, kList, kGet, kSet };
 
@@ -75,6 +77,14 @@ std::string ParseCommand(const std::vector<std::string>& args, Command* cmd) {
 
 std::string Shown(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
+}  // namespace
+
+std::string ShownPath(std::string_view path) {
+  return IsMappablePath(path) ? HostPath(path) : Cp437ToUtf8(path);
+}
+
+namespace {
+
 void PrintEntry(std::ostream& out, const TConfig& cfg, const ConfigField& f, size_t entry) {
   out << FieldEntryName(f, entry) << '=' << Shown(FieldValueText(cfg, f, entry)) << '\n';
 }
@@ -110,11 +120,11 @@ std::string Load(const std::string& dir, LoadedConfig* lc) {
     case ConfigLoad::kUpgraded: lc->found = true; return {};
     case ConfigLoad::kNotFound: return {};
     case ConfigLoad::kUpgradeFailed:
-      return Shown(lc->path) + " is an old configuration that could not be upgraded; it was left "
-                               "as it is";
+      return ShownPath(lc->path) +
+             " is an old configuration that could not be upgraded; it was left as it is";
     case ConfigLoad::kUnusable: break;
   }
-  return Shown(lc->path) + " cannot be read as a configuration of this version (" +
+  return ShownPath(lc->path) + " cannot be read as a configuration of this version (" +
          std::to_string(FileSize(lc->path)) + " bytes); it was left as it is";
 }
 
@@ -199,7 +209,7 @@ int Set(LoadedConfig& lc, const std::string& dir, const std::vector<std::string>
   }
   ConfigStatus status = 0;
   if (!SaveConfig(dir, cfg, status)) {
-    err << "twsetup: cannot write " << Shown(lc.path) << '\n';
+    err << "twsetup: cannot write " << ShownPath(lc.path) << '\n';
     return kCliRefused;
   }
   return kCliOk;
@@ -208,8 +218,10 @@ int Set(LoadedConfig& lc, const std::string& dir, const std::vector<std::string>
 }  // namespace
 
 bool IsConfigCliCommand(const std::vector<std::string>& args) {
+  // Any long option: one mistyped is refused with the usage, rather than
+  // starting the full-screen program.
   for (const std::string& a : args)
-    if (IsActionWord(a) || a == "--dir" || a.rfind("--dir=", 0) == 0) return true;
+    if (IsActionWord(a) || a.rfind("--", 0) == 0) return true;
   return false;
 }
 
@@ -235,7 +247,7 @@ int RunConfigCli(const std::vector<std::string>& args, std::string_view program_
       return kCliRefused;
     }
     if (!lc.found && cmd.action != Action::kSet)
-      err << "twsetup: no " << Shown(lc.path) << ": showing the defaults\n";
+      err << "twsetup: no " << ShownPath(lc.path) << ": showing the defaults\n";
     switch (cmd.action) {
       case Action::kList: return List(lc, out);
       case Action::kGet: return Get(lc, cmd.items, out, err);
@@ -243,7 +255,7 @@ int RunConfigCli(const std::vector<std::string>& args, std::string_view program_
       default: return kCliUsage;
     }
   } catch (const DosError& e) {
-    err << "twsetup: " << Shown(dir) << kConfigFileName << ": " << DosErrorText(e.code())
+    err << "twsetup: " << ShownPath(dir + kConfigFileName) << ": " << DosErrorText(e.code())
         << '\n';
     return e.code() == 101 ? int(kExitDiskWrite) : kCliRefused;
   }

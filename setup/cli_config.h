@@ -19,7 +19,8 @@
 namespace tw {
 
 // True when the arguments (without the program name) ask for one of the
-// options above, or for --help.
+// options above, or for --help, or hold any other long option (which is
+// then refused as unknown).
 bool IsConfigCliCommand(const std::vector<std::string>& args);
 
 // Exit codes of the options.
@@ -32,5 +33,9 @@ inline constexpr int kCliUsage = 2;    // malformed command line
 // code page 437. Nothing is written unless every value is accepted.
 int RunConfigCli(const std::vector<std::string>& args, std::string_view program_path,
                  std::ostream& out, std::ostream& err);
+
+// A path of TW.CFG or a directory as the messages of the options show it:
+// the host path it names ("/srv/tw/TW.CFG", not "/srv/tw\TW.CFG").
+std::string ShownPath(std::string_view path);
 
 }  // namespace tw

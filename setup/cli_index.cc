@@ -10,6 +10,8 @@
 #include "db/index_requests.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "setup/cli_config.h"
+#include "setup/upgrade.h"
 
 namespace tw {
 namespace {
@@ -39,20 +41,25 @@ int RunIndexCli(const std::vector<std::string>& args, std::string_view program_p
     }
   }
   std::string config_dir = dir ? AddBackslash(*dir) : LocateConfigDir(true, program_path);
-  std::string shown = Cp437ToUtf8(config_dir + kConfigFileName);
+  std::string shown = ShownPath(config_dir + kConfigFileName);
+  // An old TW.CFG is upgraded first, as the interactive program does.
+  ScopedConfigUpgrade upgrade([&err](std::string_view text) {
+    err << "twsetup: " << Cp437ToUtf8(text) << '\n';
+  });
   try {
-    TConfig cfg;
-    SetConfigDefaults(cfg);
-    bool modified = false;
-    ConfigStatus status = 255;
-    ConfigLoad load = LoadConfigForSetup(config_dir, cfg, modified, status);
-    if (load != ConfigLoad::kLoaded && load != ConfigLoad::kUpgraded) {
+    SetupConfig loaded = LoadSetupConfig(config_dir);
+    const ConfigLoad load = loaded.load;
+    if (!loaded.usable()) {
       err << "twsetup: " << shown
-          << (load == ConfigLoad::kNotFound ? " does not exist"
-                                            : " cannot be read as a configuration of this version")
+          << (load == ConfigLoad::kNotFound        ? " does not exist"
+              : load == ConfigLoad::kUpgradeFailed ? " is an old configuration that could not be "
+                                                     "upgraded; it was left as it is"
+                                                   : " cannot be read as a configuration of this "
+                                                     "version")
           << "; no request was run\n";
       return kFailed;
     }
+    const TConfig& cfg = loaded.cfg;
     IndexRequestReport report = ProcessIndexRequests(
         cfg, [&](std::string_view text) { out << Cp437ToUtf8(text) << '\n' << std::flush; });
     for (const std::vector<std::string>* lines : {&report.refused, &report.failures}) {

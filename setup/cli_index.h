@@ -9,7 +9,7 @@
 // and 1 when a pass failed or a request could not be run, with one line
 // per reason on stderr ("twsetup: ..."); the reasons are also logged to
 // LogFile by LogType. TW.CFG is found like --list finds it and is never
-// written.
+// written, except that an old one is upgraded first (setup/upgrade.h).
 #pragma once
 
 #include <iosfwd>

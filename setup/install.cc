@@ -16,6 +16,7 @@
 #include "setup/extras.h"
 #include "setup/extras_form.h"
 #include "setup/install_files.h"
+#include "setup/upgrade.h"
 #include "setup/ui/menu.h"
 #include "setup/ui/toolkit.h"
 
@@ -166,8 +167,14 @@ class InstallForm {
         if ((typed = Type(item, kHostCapacity))) c.DefaultHost = *typed;
         break;
       case kMainDir:
-        if ((typed = Type(item, kMainDirCapacity)) && !typed->empty())
-          form_.main_dir = NormalizeMainDirectory(*typed);
+        if ((typed = Type(item, kMainDirCapacity)) && !typed->empty()) {
+          std::string dir = NormalizeMainDirectory(*typed);
+          // A relative name grows by the current directory.
+          if (dir.size() > kMainDirCapacity + 1)
+            ErrorBox(view_.value_x(), view_.row(kMainDir) + 1, "Invalid Directory! Press ESC");
+          else
+            form_.main_dir = dir;
+        }
         break;
       case kReplace: view_.Toggle(item, form_.place.replace); break;
       case kConfirm: view_.Toggle(item, form_.place.confirm); break;
@@ -218,6 +225,35 @@ void PlaceDirectories(TConfig& cfg, const std::string& main) {
   }
 }
 
+// A main directory that already holds a TW.CFG (an earlier installation),
+// other than the one loaded, is installed on that configuration: what the
+// form was given (the entries that differ from `shown`, the values the
+// form started with) goes over it, and the session goes on with it, so
+// that what the menus show afterwards is what the save keeps. False, after
+// a box, when that TW.CFG cannot be used.
+bool TakeMainDirectoryConfig(SetupState& st, const TConfig& shown, const std::string& main) {
+  std::string there = main + kConfigFileName;
+  if (!FileExists(there)) return true;
+  if (SameFile(st.config_dir + kConfigFileName, there)) return true;
+  SetupConfig existing = LoadSetupConfig(main);
+  if (!existing.usable()) {
+    ErrorBox(2, 12, Cut(ShortPath(there, 40) + " cannot be used. Installation stopped", 70) +
+                        ". Press ESC");
+    return false;
+  }
+  LogLine("Installing on " + there);
+  const TConfig& typed = st.cfg;
+  for (std::string TConfig::*field :
+       {&TConfig::PrimaryBbsNode, &TConfig::SysopName, &TConfig::UucpNodeName,
+        &TConfig::DefaultHost})
+    if (typed.*field != shown.*field) existing.cfg.*field = typed.*field;
+  if (typed.UucpDomain[0] != shown.UucpDomain[0])
+    existing.cfg.UucpDomain[0] = typed.UucpDomain[0];
+  st.cfg = std::move(existing.cfg);
+  st.status = existing.status;
+  return true;
+}
+
 }  // namespace
 
 bool RunInstaller(SetupState& st) {
@@ -237,7 +273,9 @@ bool RunInstaller(SetupState& st) {
   s.GotoXY(1, 1);
 
   Form form;
+  const TConfig shown = st.cfg;
   bool done = InstallForm(st, form).Run();
+  if (done) done = TakeMainDirectoryConfig(st, shown, form.main_dir);
   if (done) {
     const std::string& main = form.main_dir;
     if (form.node_changed) ApplyMainNode(st.cfg, st.cfg.PrimaryBbsNode);

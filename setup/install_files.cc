@@ -85,6 +85,14 @@ std::string NormalizeMainDirectory(std::string_view typed) {
   std::string dir = TrimText(typed);
   if (dir.empty()) return dir;
   if (!IsHostPath(dir)) dir = UpperText(dir);
+  // A relative name is taken in the current directory, which the
+  // installation then leaves for the main directory: TW.CFG and the paths
+  // placed in it must not depend on where the program was started.
+  if (!IsSep(dir[0]) && !(dir.size() >= 2 && dir[1] == ':')) {
+    for (char& c : dir)
+      if (c == '\\') c = '/';
+    dir = CurrentHostDirectory() + dir;
+  }
   return WithSeparator(dir);
 }
 

@@ -49,7 +49,9 @@ struct InstallSource {
 std::optional<InstallSource> ChooseInstallSource(std::string_view named, std::string* error);
 
 // The main directory as typed: trimmed, a DOS path upper-cased (a native
-// Linux path, starting with "/", keeps its case), its separator added.
+// Linux path, starting with "/", keeps its case), its separator added; a
+// relative one is taken in the current directory (and so becomes a native
+// path).
 std::string NormalizeMainDirectory(std::string_view typed);
 
 // A configured directory placed under the main directory: a leading path

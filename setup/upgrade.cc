@@ -198,6 +198,13 @@ ScopedConfigUpgrade::~ScopedConfigUpgrade() {
   UpgradeOldConfig = previous_;
 }
 
+SetupConfig LoadSetupConfig(std::string_view dir) {
+  SetupConfig c;
+  SetConfigDefaults(c.cfg);
+  c.load = LoadConfigForSetup(dir, c.cfg, c.modified, c.status);
+  return c;
+}
+
 std::string KeepUnusableConfig(std::string_view dir) {
   const std::string path = ConfigPath(dir);
   if (!StatPath(path)) return {};

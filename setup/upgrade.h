@@ -62,6 +62,18 @@ TConfig ConvertOldConfig(const uint8_t* old, const TConfig& defaults);
 // book left as it was.
 std::vector<std::string> ConvertOldPhoneBooks(std::string_view directory);
 
+// TW.CFG of a directory read as the setup program reads it: the defaults,
+// the file over them (an old one upgraded while a ScopedConfigUpgrade
+// lives), and how that went.
+struct SetupConfig {
+  TConfig cfg;
+  ConfigStatus status = 255;
+  bool modified = false;
+  ConfigLoad load = ConfigLoad::kNotFound;
+  bool usable() const { return load == ConfigLoad::kLoaded || load == ConfigLoad::kUpgraded; }
+};
+SetupConfig LoadSetupConfig(std::string_view dir);
+
 // Keeps a TW.CFG that cannot be used (another size, unreadable) as TW.OLD
 // before the defaults may be saved over it: the copy is read back and
 // compared. Empty when it was kept (or TW.OLD holds it already), otherwise

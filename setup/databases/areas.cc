@@ -15,6 +15,7 @@
 #include "setup/databases/area_fields.h"
 #include "setup/engine/db_editor.h"
 #include "setup/engine/record_form.h"
+#include "setup/ui/label_registry.h"
 #include "setup/ui/toolkit.h"
 
 namespace tw {
@@ -34,21 +35,54 @@ struct GatewayKeys {
   bool operator==(const GatewayKeys&) const = default;
 };
 
-// The list files submenu [540] over the area shown.
+// The list files submenu [540].
+FormWindow ListFilesWindow() {
+  return {"54",
+          {
+              {'0', "~Welcome file", "", area_edit::kWelcomeFile},
+              {'1', "Q~uery file", "", area_edit::kQueryFile},
+              {'2', "S~ignature", "", area_edit::kSignature},
+              {'3', "~GET paths", "", area_edit::kGetPaths},
+              {'4', "File ~Server", "", area_edit::kFileServer},
+              {'5', "Quit", "", edit::Quit()},
+          }};
+}
+
+// The gateway submenu [340]; List files and Fax Base run the two editors.
+using ItemEditor = std::function<bool(const ValuePlace&)>;
+FormWindow GatewayWindow(ItemEditor list_files, ItemEditor fax_base) {
+  return {"34",
+          {
+              {'0', "Gatewa~y Area", "", area_edit::kGatewayArea},
+              {'1', "~Newsgroup", "", area_edit::kNewsgroup},
+              {'2', "~Distribution", "", area_edit::kDistribution},
+              {'3', "List ~Area", "", area_edit::kListArea},
+              {'4', "List Titl~e", "", area_edit::kListTitle},
+              {'5', "~PostMaster", "", area_edit::kPostMaster},
+              {'6', "Lis~t Userbase", "", area_edit::kListUserbase},
+              {'7', "~List files", "", edit::Submenu("540"), std::move(list_files)},
+              {'8', "Fax ~Base", "", area_edit::kFaxBase, std::move(fax_base)},
+              {'9', "Fax ~Grade", "", area_edit::kFaxGrade},
+              {'A', "Flags ~2", "", area_edit::kFlags2},
+              {'B', "Flags ~3", "", area_edit::kFlags3},
+              {'C', "Quit", "", edit::Quit()},
+          }};
+}
+
+// The two submenus in the manual.
+std::vector<ManualTable> GatewayTables() {
+  return {{"340", FormWindowLabels(GatewayWindow({}, {}))},
+          {"540", FormWindowLabels(ListFilesWindow())}};
+}
+TW_REGISTER_LABEL_TABLES(GatewayTables);
+
+// The list files submenu over the area shown.
 void RunListFiles(DbSession& s, int x, int y) {
   TFolder& area = s.record<TFolder>();
   RecordForm f;
   f.layout = &TFolder::Layout();
   f.record = &area;
-  f.windows = {{"54",
-                {
-                    {'0', "~Welcome file", "", area_edit::kWelcomeFile},
-                    {'1', "Q~uery file", "", area_edit::kQueryFile},
-                    {'2', "S~ignature", "", area_edit::kSignature},
-                    {'3', "~GET paths", "", area_edit::kGetPaths},
-                    {'4', "File ~Server", "", area_edit::kFileServer},
-                    {'5', "Quit", "", edit::Quit()},
-                }}};
+  f.windows = {ListFilesWindow()};
   f.bottom_line = "<F3> Edit";
   f.changed = [&s] { s.MarkModified(); };
   static constexpr std::string_view kFields[] = {"welcome_file", "query_file", "signature",
@@ -61,7 +95,7 @@ void RunListFiles(DbSession& s, int x, int y) {
   RunRecordForm(f, s.state(), x, y);
 }
 
-// The gateway submenu [340] over the area shown.
+// The gateway submenu over the area shown.
 bool RunGateway(DbSession& s, const ValuePlace&) {
   TFolder& area = s.record<TFolder>();
   SetupState& st = s.state();
@@ -71,29 +105,12 @@ bool RunGateway(DbSession& s, const ValuePlace&) {
   RecordForm f;
   f.layout = &TFolder::Layout();
   f.record = &area;
-  f.windows = {
-      {"34",
-       {
-           {'0', "Gatewa~y Area", "", area_edit::kGatewayArea},
-           {'1', "~Newsgroup", "", area_edit::kNewsgroup},
-           {'2', "~Distribution", "", area_edit::kDistribution},
-           {'3', "List ~Area", "", area_edit::kListArea},
-           {'4', "List Titl~e", "", area_edit::kListTitle},
-           {'5', "~PostMaster", "", area_edit::kPostMaster},
-           {'6', "Lis~t Userbase", "", area_edit::kListUserbase},
-           {'7', "~List files", "", edit::Submenu("540"),
-            [&](const ValuePlace&) {
-              RunListFiles(s, x + 3, y + 1);
-              return false;
-            }},
-           {'8', "Fax ~Base", "", area_edit::kFaxBase,
-            [&](const ValuePlace& p) { return EditFaxBase(st, area, p); }},
-           {'9', "Fax ~Grade", "", area_edit::kFaxGrade},
-           {'A', "Flags ~2", "", area_edit::kFlags2},
-           {'B', "Flags ~3", "", area_edit::kFlags3},
-           {'C', "Quit", "", edit::Quit()},
-       }},
-  };
+  f.windows = {GatewayWindow(
+      [&](const ValuePlace&) {
+        RunListFiles(s, x + 3, y + 1);
+        return false;
+      },
+      [&](const ValuePlace& p) { return EditFaxBase(st, area, p); })};
   f.bottom_line = " <F2> ListBase <F4> UUCP links <F6> Fido links";
   f.changed = [&] {
     changed = true;

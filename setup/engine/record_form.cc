@@ -24,16 +24,6 @@ struct Open {
   int value_x = 0, right = 0;
 };
 
-LabelTable FormLabels(const FormWindow& w) {
-  LabelTable t = ItemLabels(w.menu, w.items);
-  for (const FormItem& it : w.items) {
-    if (it.menu.empty()) continue;
-    int i = int(kItemChars.find(it.item));
-    t.labels[size_t(i)] = LabelId(it.menu, i) + " " + std::string(it.label);
-  }
-  return t;
-}
-
 bool ShowsValue(const FormItem& it) { return it.show || it.editor.shows_value(); }
 
 // The width a menu of these labels takes (the labels and a blank each side).
@@ -60,7 +50,7 @@ class FormRun {
       const FormWindow& spec = form_.windows[w];
       Open& o = open_.emplace_back();
       o.spec = &spec;
-      LabelTable t = FormLabels(spec);
+      LabelTable t = FormWindowLabels(spec);
       o.menu = OpenMenu(st_.banner, options, next_x, y, st_.palette, t.labels, t.helps);
       if (!o.menu->valid) {
         Close();
@@ -215,6 +205,16 @@ class FormRun {
 };
 
 }  // namespace
+
+LabelTable FormWindowLabels(const FormWindow& w) {
+  LabelTable t = ItemLabels(w.menu, w.items);
+  for (const FormItem& it : w.items) {
+    if (it.menu.empty()) continue;
+    int i = int(kItemChars.find(it.item));
+    t.labels[size_t(i)] = LabelId(it.menu, i) + " " + std::string(it.label);
+  }
+  return t;
+}
 
 void RunRecordForm(const RecordForm& form, SetupState& state, int x, int y) {
   FormRun(form, state).Run(x, y);

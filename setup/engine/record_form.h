@@ -43,6 +43,7 @@
 
 #include "core/layout.h"
 #include "setup/engine/field_editor.h"
+#include "setup/ui/labels.h"
 #include "setup/ui/setup_state.h"
 
 namespace tw {
@@ -99,6 +100,10 @@ struct RecordForm {
 
 // Runs the form with its (first) menu at (x, y) until it ends.
 void RunRecordForm(const RecordForm& form, SetupState& state, int x, int y);
+
+// The label table of one window of a form (for the manual: a form is
+// built when it opens, so its file registers these beside it).
+LabelTable FormWindowLabels(const FormWindow& window);
 
 // What is wrong with a form ("" when nothing): no record, not one or two
 // windows, item characters out of order or twice, a field the record has

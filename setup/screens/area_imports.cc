@@ -13,6 +13,7 @@
 #include "setup/areas/ra_import.h"
 #include "setup/engine/config_screen.h"
 #include "setup/engine/record_form.h"
+#include "setup/ui/label_registry.h"
 #include "setup/ui/progress.h"
 #include "setup/ui/text_files.h"
 #include "setup/ui/toolkit.h"
@@ -80,36 +81,38 @@ RecordForm ImportForm(const RecordLayout& layout, void* record, std::string_view
   return f;
 }
 
+std::vector<FormItem> AreasBbsItems(SetupState& st, AreasBbsOptions& o) {
+  const RecordLayout& l = AreasBbsOptions::Layout();
+  return {
+      {'0', "~Message Base", "The first entry of each line names the message base",
+       edit::Switch("message_base")},
+      FileItem('1', "~File Name", "The file to import. F3 to edit it", "file_name", l, &o),
+      {'2', "Only ~Nodes", "Areas already there only take the nodes of their line",
+       edit::Switch("only_nodes"),
+       [&st, &o](const ValuePlace& p) {
+         FieldEditor e = edit::Switch("only_nodes");
+         bool changed = EditField(e, ResolveField(AreasBbsOptions::Layout(), &o, e), st, p);
+         if (o.only_nodes) o.overwrite = false;
+         return changed;
+       }},
+      {'3', "~Overwrite config", "Start from no areas: every area of FOLDERS.TW is replaced",
+       edit::Switch("overwrite"),
+       [&st, &o](const ValuePlace& p) {
+         if (o.only_nodes) return false;
+         FieldEditor e = edit::Switch("overwrite");
+         return EditField(e, ResolveField(AreasBbsOptions::Layout(), &o, e), st, p);
+       },
+       [&o] {
+         return ShownValue{o.overwrite ? "ON " : "OFF", o.only_nodes};
+       }},
+      ExecuteItem('4', [&](const PassProgress& p) { return ImportAreasBbs(st.cfg, o, p); }),
+      {'5', "Quit", "Return to Previous Menu", edit::Quit()},
+  };
+}
+
 void AreasBbsScreen(SetupState& st, int x, int y) {
   AreasBbsOptions o;
-  const RecordLayout& l = AreasBbsOptions::Layout();
-  RecordForm f = ImportForm(
-      l, &o, "3A",
-      {
-          {'0', "~Message Base", "The first entry of each line names the message base",
-           edit::Switch("message_base")},
-          FileItem('1', "~File Name", "The file to import. F3 to edit it", "file_name", l, &o),
-          {'2', "Only ~Nodes", "Areas already there only take the nodes of their line",
-           edit::Switch("only_nodes"),
-           [&](const ValuePlace& p) {
-             bool changed = EditField(edit::Switch("only_nodes"),
-                                      ResolveField(l, &o, edit::Switch("only_nodes")), st, p);
-             if (o.only_nodes) o.overwrite = false;
-             return changed;
-           }},
-          {'3', "~Overwrite config", "Start from no areas: every area of FOLDERS.TW is replaced",
-           edit::Switch("overwrite"),
-           [&](const ValuePlace& p) {
-             if (o.only_nodes) return false;
-             return EditField(edit::Switch("overwrite"),
-                              ResolveField(l, &o, edit::Switch("overwrite")), st, p);
-           },
-           [&] {
-             return ShownValue{o.overwrite ? "ON " : "OFF", o.only_nodes};
-           }},
-          ExecuteItem('4', [&](const PassProgress& p) { return ImportAreasBbs(st.cfg, o, p); }),
-          {'5', "Quit", "Return to Previous Menu", edit::Quit()},
-      });
+  RecordForm f = ImportForm(AreasBbsOptions::Layout(), &o, "3A", AreasBbsItems(st, o));
   f.keys = {{kF3, [&](const FormPlace& at) {
                if (at.item == '1' && !TrimText(o.file_name).empty())
                  EditTextFile(st, TrimText(o.file_name), "");
@@ -119,41 +122,57 @@ void AreasBbsScreen(SetupState& st, int x, int y) {
 }
 TW_REGISTER_SCREEN("3A0", AreasBbsScreen);
 
+std::vector<FormItem> MessagesRaItems(SetupState& st, MessagesRaOptions& o) {
+  const RecordLayout& l = MessagesRaOptions::Layout();
+  return {
+      FileItem('0', "~MESSAGES.RA", "The message areas of RemoteAccess 2.00", "messages", l,
+               &o),
+      FileItem('1', "~CONFIG.RA", "The configuration of RemoteAccess 2.00, for its addresses",
+               "config", l, &o),
+      {'2', "~Overwrite config", "Start from no areas: every area of FOLDERS.TW is replaced",
+       edit::Switch("overwrite")},
+      ExecuteItem('3', [&](const PassProgress& p) { return ImportMessagesRa(st.cfg, o, p); }),
+      {'4', "Quit", "Return to Previous Menu", edit::Quit()},
+  };
+}
+
 void MessagesRaScreen(SetupState& st, int x, int y) {
   MessagesRaOptions o;
-  const RecordLayout& l = MessagesRaOptions::Layout();
-  RecordForm f = ImportForm(
-      l, &o, "3B",
-      {
-          FileItem('0', "~MESSAGES.RA", "The message areas of RemoteAccess 2.00", "messages", l,
-                   &o),
-          FileItem('1', "~CONFIG.RA", "The configuration of RemoteAccess 2.00, for its addresses",
-                   "config", l, &o),
-          {'2', "~Overwrite config", "Start from no areas: every area of FOLDERS.TW is replaced",
-           edit::Switch("overwrite")},
-          ExecuteItem('3', [&](const PassProgress& p) { return ImportMessagesRa(st.cfg, o, p); }),
-          {'4', "Quit", "Return to Previous Menu", edit::Quit()},
-      });
-  RunRecordForm(f, st, x, y);
+  RunRecordForm(ImportForm(MessagesRaOptions::Layout(), &o, "3B", MessagesRaItems(st, o)), st,
+                x, y);
 }
 TW_REGISTER_SCREEN("3B0", MessagesRaScreen);
 
+std::vector<FormItem> MgroupsRaItems(SetupState& st, MgroupsRaOptions& o) {
+  const RecordLayout& l = MgroupsRaOptions::Layout();
+  return {
+      FileItem('0', "~MGROUPS.RA", "The message groups of RemoteAccess 2.00", "file_name", l,
+               &o),
+      {'1', "~Overwrite config", "Start from no groups: every group of GROUPS.TW is replaced",
+       edit::Switch("overwrite")},
+      ExecuteItem('2', [&](const PassProgress& p) { return ImportMgroupsRa(st.cfg, o, p); }),
+      {'3', "Quit", "Return to Previous Menu", edit::Quit()},
+  };
+}
+
 void MgroupsRaScreen(SetupState& st, int x, int y) {
   MgroupsRaOptions o;
-  const RecordLayout& l = MgroupsRaOptions::Layout();
-  RecordForm f = ImportForm(
-      l, &o, "3C",
-      {
-          FileItem('0', "~MGROUPS.RA", "The message groups of RemoteAccess 2.00", "file_name", l,
-                   &o),
-          {'1', "~Overwrite config", "Start from no groups: every group of GROUPS.TW is replaced",
-           edit::Switch("overwrite")},
-          ExecuteItem('2', [&](const PassProgress& p) { return ImportMgroupsRa(st.cfg, o, p); }),
-          {'3', "Quit", "Return to Previous Menu", edit::Quit()},
-      });
-  RunRecordForm(f, st, x, y);
+  RunRecordForm(ImportForm(MgroupsRaOptions::Layout(), &o, "3C", MgroupsRaItems(st, o)), st, x,
+                y);
 }
 TW_REGISTER_SCREEN("3C0", MgroupsRaScreen);
+
+// The three import screens in the manual.
+std::vector<ManualTable> ImportTables() {
+  SetupState st;
+  AreasBbsOptions areas;
+  MessagesRaOptions messages;
+  MgroupsRaOptions groups;
+  return {{"3A0", FormWindowLabels({"3A", AreasBbsItems(st, areas)})},
+          {"3B0", FormWindowLabels({"3B", MessagesRaItems(st, messages)})},
+          {"3C0", FormWindowLabels({"3C", MgroupsRaItems(st, groups)})}};
+}
+TW_REGISTER_LABEL_TABLES(ImportTables);
 
 }  // namespace
 }  // namespace tw

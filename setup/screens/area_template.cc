@@ -11,6 +11,7 @@
 #include "setup/areas/global.h"
 #include "setup/databases/area_fields.h"
 #include "setup/engine/record_form.h"
+#include "setup/ui/label_registry.h"
 #include "setup/ui/progress.h"
 #include "setup/ui/setup_state.h"
 #include "setup/ui/toolkit.h"
@@ -73,10 +74,8 @@ class TemplateScreen {
     options_.group = area_.group;
   }
 
-  void Run() {
-    RecordForm f;
-    f.layout = &TFolder::Layout();
-    f.record = &area_;
+  // The two windows: the left one [370], the right one [380].
+  std::vector<FormWindow> Windows() {
     FormWindow left{"37",
                     {
                         {'0', "~Area group", "", area_edit::kGroup,
@@ -132,7 +131,14 @@ class TemplateScreen {
              [this](const ValuePlace&) { return EditNewsLinks(st_, area_, kX + 3, kY + 1); },
              [this] { return LinksValue(false); }},
         }};
-    f.windows = {left, right};
+    return {left, right};
+  }
+
+  void Run() {
+    RecordForm f;
+    f.layout = &TFolder::Layout();
+    f.record = &area_;
+    f.windows = Windows();
     f.bottom_line = global_
                         ? " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base <F10> Toggle"
                         : " <F2> ListBase <F3> Edit <F4> UUCP Base <F6> Echomail Base";
@@ -226,6 +232,14 @@ class TemplateScreen {
 
 TW_REGISTER_SCREEN("370", [](SetupState& st, int, int) { TemplateScreen(st, false).Run(); });
 TW_REGISTER_ITEM("324", [](SetupState& st, int, int) { TemplateScreen(st, true).Run(); });
+
+// The two windows of Default Areas in the manual.
+std::vector<ManualTable> TemplateTables() {
+  SetupState st;
+  std::vector<FormWindow> windows = TemplateScreen(st, false).Windows();
+  return {{"370", FormWindowLabels(windows[0])}, {"380", FormWindowLabels(windows[1])}};
+}
+TW_REGISTER_LABEL_TABLES(TemplateTables);
 
 }  // namespace
 }  // namespace tw

@@ -32,6 +32,7 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 struct Prepared {
   std::string text;
+  std::string id;  // the bracketed identifier, or empty
   char hot = ' ';
   int pos = 0;
 };
@@ -40,11 +41,12 @@ struct Prepared {
 // the identifier before the help line when there is one).
 Prepared PrepareLabel(std::string_view stored, std::string* help) {
   std::string label(stored);
+  Prepared p;
   if (label.size() >= 5 && label[0] == '[' && label[4] == ']') {
-    if (help && !help->empty()) *help = label.substr(0, 5) + *help;
+    p.id = label.substr(0, 5);
+    if (help && !help->empty()) *help = p.id + *help;
     label = Trim(label.size() > 6 ? std::string_view(label).substr(6) : std::string_view());
   }
-  Prepared p;
   size_t tilde = label.find('~');
   if (tilde != std::string::npos) {
     if (tilde + 1 < label.size()) {
@@ -185,6 +187,7 @@ std::unique_ptr<MenuWindow> OpenMenu(std::string_view banner, const MenuOptions&
     Prepared& p = prepared[size_t(i)];
     Pad(p, width, options.centred);
     m->items[size_t(i)].label = p.text;
+    m->items[size_t(i)].id = p.id;
     m->items[size_t(i)].hot = p.hot;
     m->items[size_t(i)].hot_pos = p.pos;
   }
@@ -348,9 +351,8 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
     }
     if (sc == scan::kF1 && m.options.f1_help) {
       if (ManualAvailable(m.program_dir)) {
-        const std::string& help = m.items[size_t(m.current - 1)].help;
-        std::string topic = help.size() >= 5 && help[0] == '[' ? help.substr(0, 5) : std::string();
-        g_viewer(topic, m.program_dir);
+        // The item's identifier; an item without a help line has one too.
+        g_viewer(m.items[size_t(m.current - 1)].id, m.program_dir);
         r.extended = false;  // the next key is read afresh
         r.code = 0;
         continue;
@@ -393,6 +395,7 @@ void SetMenuItem(MenuWindow& m, int item, std::string_view label) {
   Pad(p, m.width - 2, m.options.centred);
   MenuItem& it = m.items[size_t(item - 1)];
   it.label = p.text;
+  it.id = p.id;
   it.hot = p.hot;
   it.hot_pos = p.pos;
   if (m.drawn == item) m.drawn = 0;

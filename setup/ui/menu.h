@@ -40,6 +40,7 @@ struct MenuOptions {
 
 struct MenuItem {
   std::string label;  // as shown (padded, one blank each side)
+  std::string id;     // "[0B1]" when the stored label had one: the F1 topic
   std::string help;
   char hot = ' ';     // ' ': the item cannot be chosen
   int hot_pos = 0;    // 1-based position of the hot key in the label

@@ -199,6 +199,7 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
                      const std::string& program_path) {
   Screen& s = Out();
   FullScreen fs(s, backend);
+  fs.term().SetCtrlCAsEscape(true);
   SetupState st;
   st.args = args;
   st.program_dir = DirectoryOf(program_path);
@@ -297,6 +298,9 @@ int RunSetupProgram(int argc, char** argv) {
     // would count as clicks.
     CursesOptions options;
     options.mouse_drags = false;
+    // Ctrl-C is a key (read as ESC), never the end of the program with the
+    // changes of the session lost.
+    options.raw_keys = true;
     std::unique_ptr<CursesBackend> backend = CursesBackend::Open(&error, options);
     if (!backend) {
       std::fprintf(stderr, "%s\n", error.c_str());

@@ -5,13 +5,14 @@
 //   EditTextFile: when the file does not exist it is created holding its
 //   template (possibly empty); the editor is run on it; afterwards, when
 //   the file is empty, it is deleted again.
-//   EditFileGroup: the editor on a file mask (`twedit` lets the user pick
-//   one of the files; any other editor gets the file chosen from our own
+//   EditFileGroup: the editor on a file mask (`twedit` takes the mask
+//   itself: it opens the first file that matches, and its Open dialog
+//   starts on the mask; any other editor gets the file chosen from our own
 //   pick list first). Nothing is created or deleted.
 //
 // The editor is ExternalEditor, looked for as a program is (a DOS name such
-// as "TWEDIT.EXE" finds `twedit` in the current directory, beside twsetup
-// or along PATH). When ExternalEditor is empty no editor runs. When it
+// as "TWEDIT.EXE" finds `twedit` along PATH or beside twsetup, never in the
+// current directory). When ExternalEditor is empty no editor runs. When it
 // names a program that cannot be found, the editor of the environment is
 // used: $VISUAL, then $EDITOR (run by /bin/sh, so they may carry options;
 // the file name is passed as an argument, never pasted into the command);

@@ -3,10 +3,14 @@
 # screen: mouse reporting switched off again after a kill, ESC leaving a
 # terminal that is too small and a question answered there, the insert
 # cursor reaching the terminal while typing, escape sequences the
-# description does not know decoded or dropped, never typed, and ESC typed
-# twice in a row read as two keys. Then the terminal backend alone (the
-# probe program): mouse drags reported and decoded, and keys that some
-# terminal descriptions name in their own way.
+# description does not know decoded or dropped, never typed, ESC typed
+# twice in a row read as two keys, and Ctrl-C read as ESC instead of ending
+# the program. Then the terminal backend alone (the probe program): mouse
+# drags reported and decoded, and keys that some terminal descriptions name
+# in their own way.
+# Every wait is for something to happen, never for a fixed time, and gives
+# up only after TW_E2E_WAIT seconds (default 30): a loaded machine makes the
+# test slower, not red.
 # Arguments: the twsetup program and the terminal_probe program.
 set -u
 BIN="$(realpath -m "${1:-${TW_BIN_DIR:-}/twsetup}")"
@@ -31,12 +35,20 @@ fail() {
 }
 
 screen() { tm capture-pane -p -t "$1"; }
-# Waits until the text is on the screen of session $1.
-wait_for() {
-  for _ in $(seq 100); do
-    screen "$1" | grep -qF -- "$2" && return 0
+# until_true COMMAND...: true as soon as the command succeeds, false when it
+# has not within TW_E2E_WAIT seconds.
+until_true() {
+  local deadline=$((SECONDS + ${TW_E2E_WAIT:-30}))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.1
   done
+}
+on_screen() { screen "$1" | grep -qF -- "$2"; }
+off_screen() { ! on_screen "$1" "$2"; }
+# Waits until the text is on the screen of session $1.
+wait_for() {
+  until_true on_screen "$1" "$2" && return 0
   fail "$1: not on the screen: $2"
   screen "$1"
   return 1
@@ -44,12 +56,12 @@ wait_for() {
 # Waits for the program of session $1 to end; prints its exit code, or
 # "none" when it does not end.
 wait_exit() {
-  for _ in $(seq 100); do
-    [ -f "$WORK/$1.exit" ] && { cat "$WORK/$1.exit"; return 0; }
-    sleep 0.1
-  done
-  echo none
+  if until_true test -f "$WORK/$1.exit"; then cat "$WORK/$1.exit"; else echo none; fi
 }
+# The output session $1 wrote after byte $2 holds the text $3.
+wrote_since() { tail -c +"$(($2 + 1))" "$WORK/$1.out" | grep -qF -- "$3"; }
+# The probe's log $1 has at least $2 lines.
+log_lines() { [ "$(wc -l <"$1" 2>/dev/null || echo 0)" -ge "$2" ]; }
 # start NAME DIR TERM COLS ROWS [ARGS...]: twsetup in its own session, its
 # output also copied to $WORK/NAME.out as the program wrote it.
 start() {
@@ -65,7 +77,7 @@ program_pid() {
   local shell pid ppid stat
   shell=$(tm display -p -t "$1" '#{pane_pid}')
   for stat in /proc/[0-9]*/stat; do
-    read -r pid _ _ ppid _ <"$stat" 2>/dev/null || continue
+    read -r pid _ _ ppid _ 2>/dev/null <"$stat" || continue
     [ "$ppid" = "$shell" ] && echo "$pid"
   done
 }
@@ -125,8 +137,7 @@ if wait_for login "A - Sysop"; then
   tm send-keys -t login -H 1b 5b 39 39 7e       # an unknown sequence
   tm send-keys -t login -H 1b 5b 31 3b 35 58    # another one, with a modifier
   tm send-keys -t login DC IC
-  sleep 0.5
-  tail -c +"$((before + 1))" "$WORK/login.out" | grep -qF $'\e[2 q' ||
+  until_true wrote_since login "$before" $'\e[2 q' ||
     fail "the insert cursor did not reach the terminal while typing"
   tm send-keys -t login a Enter
   wait_for login "Tidewire Information" || fail "the password typed with Home was not AB"
@@ -157,19 +168,42 @@ for answer in n y Enter; do
   fi
 done
 
-# 5. ESC twice in a row (one write): the save question opens and the
-#    second ESC cancels it, back in the top menu.
+# 5. ESC twice in a row (one write): the save question opens (the program
+#    draws it) and the second ESC cancels it, back in the top menu (had the
+#    two been read as one ESC, the question would stay).
 mkdir -p "$WORK/twice"
 start twice "$WORK/twice" xterm-256color 90 30 /N
 if wait_for twice "Tidewire Information"; then
+  before=$(wc -c <"$WORK/twice.out")
   tm send-keys -t twice -H 1b 1b
-  sleep 0.5
-  screen twice | grep -qF "Do you want to save? Y/n" && fail "ESC ESC was read as one ESC"
+  until_true wrote_since twice "$before" "Do you want to save? Y/n" ||
+    fail "ESC ESC did not open the save question"
+  until_true off_screen twice "Do you want to save? Y/n" || fail "ESC ESC was read as one ESC"
   tm send-keys -t twice x
   wait_for twice "Do you want to save? Y/n"
   tm send-keys -t twice n
   rc=$(wait_exit twice)
   [ "$rc" = 0 ] || fail "ESC ESC session: exit $rc"
+fi
+
+# 5b. Ctrl-C does not end twsetup: it is read as ESC, so a new
+#     configuration brings the save question, and a second Ctrl-C cancels
+#     it; the program then leaves with x and n.
+mkdir -p "$WORK/ctrlc"
+start ctrlc "$WORK/ctrlc" xterm-256color 90 30 /N
+if wait_for ctrlc "Tidewire Information"; then
+  tm send-keys -t ctrlc C-c
+  wait_for ctrlc "Do you want to save? Y/n" || fail "Ctrl-C did not bring the save question"
+  [ -f "$WORK/ctrlc.exit" ] && fail "Ctrl-C ended twsetup"
+  tm send-keys -t ctrlc C-c
+  tm send-keys -t ctrlc Down
+  wait_for ctrlc "[011] FIDO configuration Menu" || fail "a second Ctrl-C did not cancel the question"
+  tm send-keys -t ctrlc x
+  wait_for ctrlc "Do you want to save? Y/n"
+  tm send-keys -t ctrlc n
+  rc=$(wait_exit ctrlc)
+  [ "$rc" = 0 ] || fail "Ctrl-C session: exit $rc"
+  [ -e "$WORK/ctrlc/TW.CFG" ] && fail "Ctrl-C session: N saved TW.CFG"
 fi
 
 # 6. The backend alone, with drags (as the windowing layer asks): the
@@ -194,7 +228,8 @@ if [ -x "$PROBE" ]; then
       tm send-keys -t "$name" -H 1b 5b 4d 23 2c 26  # release at 12,6
     fi
     tm send-keys -t "$name" -H 1b 1b
-    sleep 0.3
+    # q right behind the second ESC would be read as Alt-q.
+    until_true log_lines "$WORK/$name.log" 5 || fail "$term: the probe did not log the ESCs"
     tm send-keys -t "$name" q
     rc=$(wait_exit "$name")
     [ "$rc" = 0 ] || fail "$term: probe exit $rc"

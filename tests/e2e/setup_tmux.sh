@@ -9,16 +9,6 @@ TMUX_TEST_NAME=twsetup_smoke
 
 start "TW_DRIVE_C='$DIR' '$BIN' /N"
 
-for _ in $(seq 50); do
-  [ -f "$DIR/exit" ] && break
-  screen | grep -qF "Tidewire Information" && break
-  sleep 0.1
-done
-if [ -f "$DIR/exit" ] && grep -q "not available yet" "$DIR/stderr"; then
-  echo "SKIP: twsetup does not start the interactive program yet"
-  exit 77
-fi
-
 wait_for "Tidewire Information"
 wait_for "[010] Information about Tidewire and its on-line manual"
 wait_for "╔══════"
@@ -30,11 +20,9 @@ wait_for "[0B1] Directories for special servers and UUCP mail"
 tmux send-keys -t "$SESSION" Enter
 wait_for "UUCP Spool Path"
 tmux send-keys -t "$SESSION" Escape
-sleep 0.3
-screen | grep -qF "UUCP Spool Path" && fail "the directories screen stayed"
+wait_gone "UUCP Spool Path"
 tmux send-keys -t "$SESSION" Left
-sleep 0.3
-screen | grep -qF "Listserver config" && fail "the UUCP menu stayed"
+wait_gone "Listserver config"
 tmux send-keys -t "$SESSION" Escape
 wait_for "Do you want to save? Y/n"
 tmux send-keys -t "$SESSION" y

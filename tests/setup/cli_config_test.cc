@@ -114,6 +114,26 @@ TEST_F(ConfigCliTest, UsageErrors) {
   EXPECT_FALSE(File());
 }
 
+// A mistyped long option gets the usage instead of the full-screen
+// program; the DOS-style words still start it.
+TEST(ConfigCliWords, WhatTheOptionsTake) {
+  struct Case {
+    std::vector<std::string> args;
+    bool options;
+  };
+  for (const Case& c : std::vector<Case>{{{}, false},
+                                         {{"/N"}, false},
+                                         {{"INSTALL", "/srv/dist"}, false},
+                                         {{"--list"}, true},
+                                         {{"--dir=/srv/tw", "--get", "MailPath"}, true},
+                                         {{"--lsit"}, true},
+                                         {{"/N", "--frobnicate"}, true}})
+    EXPECT_EQ(IsConfigCliCommand(c.args), c.options) << ::testing::PrintToString(c.args);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunConfigCli({"--lsit"}, "/nonexistent/twsetup", out, err), kCliUsage);
+  EXPECT_EQ(err.str().rfind("twsetup: unknown option --lsit\nusage: twsetup", 0), 0u) << err.str();
+}
+
 TEST_F(ConfigCliTest, GetAndList) {
   ASSERT_EQ(Run({"--set", "BbsName=Harbour BBS"}), kCliOk);
   ASSERT_EQ(Run({"--get", "BbsName", "aka[1]", "ScreenActive", "UucpCost"}), kCliOk);

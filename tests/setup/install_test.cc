@@ -46,6 +46,8 @@ TEST(InstallPaths, MainDirectoryAndGatewayNode) {
   EXPECT_EQ(NormalizeMainDirectory("c:\\tw\\"), "C:\\TW\\");
   EXPECT_EQ(NormalizeMainDirectory("/srv/Bbs/tw"), "/srv/Bbs/tw/");
   EXPECT_EQ(NormalizeMainDirectory("   "), "");
+  // A relative name: in the current directory, which the installation leaves.
+  EXPECT_EQ(NormalizeMainDirectory("bbs\\gate"), CurrentHostDirectory() + "BBS/GATE/");
 
   EXPECT_EQ(GatewayNodeOf("2:100/5"), "2:100/5.1");
   EXPECT_EQ(GatewayNodeOf("2:100/5.3"), "2:100/5.3");
@@ -298,6 +300,61 @@ TEST_F(InstallSessionTest, UnpackedDistributionIsMovedWithTheRules) {
   EXPECT_FALSE(FileExists(unpacked + "AUTORPLY.TXT"));
   EXPECT_FALSE(FileExists(dir() + "TW/TXT/HELPME.TXT"));
   EXPECT_TRUE(FileExists(dir() + "TW/TW.CFG"));  // saved at once: there was none
+}
+
+// A second installation into a main directory that holds the TW.CFG of
+// the first, started where there is none: the session works on that
+// TW.CFG, with only what the form was given put over it, so a field the
+// sysop set since (MailPath, BbsName) is neither shown nor saved as the
+// default.
+TEST_F(InstallSessionTest, ReinstallKeepsTheConfigurationOfTheMainDirectory) {
+  const std::string main = dir() + "TW/";
+  ASSERT_EQ(MakeDirectory(main), 0);
+  TConfig first;
+  SetConfigDefaults(first);
+  first.SysopName = "Old Sysop";
+  first.BbsName = "Pinewood";
+  first.MailPath = "\\BBS\\MAIL\\";
+  first.NodePath = "\\TW\\NODELIST\\";
+  ConfigStatus status = 0;
+  ASSERT_TRUE(SaveConfig(main, first, status));
+
+  SetupSessionResult r = Run("Snew sysop{ENTER}P" "{ENTER}" "{ESC}Y", {"INSTALL"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  EXPECT_FALSE(FileExists(dir() + "TW.CFG"));
+  TConfig cfg = Saved(main);
+  EXPECT_EQ(cfg.SysopName, "New Sysop");
+  EXPECT_EQ(cfg.BbsName, "Pinewood");
+  EXPECT_EQ(cfg.MailPath, "\\BBS\\MAIL\\");
+  EXPECT_EQ(cfg.NodePath, "\\TW\\NODELIST\\");
+  EXPECT_TRUE(DirectoryExists(main + "NODELIST"));
+
+  // A TW.CFG there that cannot be read stops the installation untouched.
+  const std::string other = dir() + "OTHER/";
+  ASSERT_EQ(MakeDirectory(other), 0);
+  WriteFileAtomic(other + "TW.CFG", "not a configuration");
+  r = Run("M\\other{ENTER}P" "{ESC}", {"INSTALL"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  EXPECT_GE(FrameWith(r, "cannot be used. Installation stopped. Press ESC"), 0);
+  EXPECT_EQ(ReadWholeFile(other + "TW.CFG"), "not a configuration");
+  EXPECT_FALSE(DirectoryExists(other + "NODELIST"));
+}
+
+// A main directory typed as a relative name lies where the installer was
+// started; TW.CFG is saved there and names it whole, since the program
+// moves into it.
+TEST_F(InstallSessionTest, ARelativeMainDirectoryIsTakenWhereTheProgramStarted) {
+  SetupSessionResult r = Run("Mgate{ENTER}P" "{ENTER}" "{ESC}Y", {"INSTALL"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  const std::string main = dir() + "GATE/";
+  EXPECT_EQ(CurrentHostDirectory(), main);
+  EXPECT_EQ(r.console.find("not saved"), std::string::npos) << r.console;
+  TConfig cfg = Saved(main);
+  EXPECT_EQ(cfg.NodePath, main + "NODELIST/");
+  EXPECT_TRUE(DirectoryExists(main + "NODELIST"));
 }
 
 TEST_F(InstallSessionTest, FormRulesAndCancelling) {

@@ -59,11 +59,11 @@ TEST(ManualSource, EveryRegisteredTableInCodeOrder) {
   std::vector<ManualTable> tables = AllLabelTables();
   std::vector<std::string> codes;
   for (const ManualTable& t : tables) codes.push_back(t.order);
-  // Navigation menus, pick lists, configuration screens, database editors.
+  // Navigation menus, pick lists, configuration screens, database editors,
+  // the screens of their own and the forms built when they open.
   for (const char* code : {"000", "010", "0B0", "180", "2A0", "320", "400", "440", "510", "550",
-                           "020", "030", "050", "080", "420", "450",
-                           // and the screens that draw their own menus
-                           "250", "260", "460"})
+                           "020", "030", "050", "080", "420", "450", "250", "260", "460", "340",
+                           "540", "370", "380", "3A0", "3B0", "3C0"})
     EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
   EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
@@ -72,6 +72,10 @@ TEST(ManualSource, EveryRegisteredTableInCodeOrder) {
   EXPECT_EQ(text.find(".. [0BC]"), std::string::npos);  // Quit
   EXPECT_LT(text.find(".. [010] Tidewire Information"), text.find(".. [0B0] Run-Time Options"));
   EXPECT_NE(text.find("\r\n.. [054] BBS Phone\r\n"), std::string::npos);
+  for (const char* heading : {".. [341] Newsgroup", ".. [544] File Server", ".. [37A] News Name",
+                              ".. [38D] News Links", ".. [3B1] CONFIG.RA", ".. [257] Send File!",
+                              ".. [461] Menu Bar 2"})
+    EXPECT_NE(text.find(std::string("\r\n") + heading + "\r\n"), std::string::npos) << heading;
 }
 
 class ManualFilesTest : public ::testing::Test {
@@ -204,6 +208,19 @@ TEST_F(ManualSessionTest, InformationMenuWritesAndCompilesAndF1Shows) {
   EXPECT_EQ(paged.Text(1, 25, 10), " 0022/0030");
   EXPECT_EQ(paged.Text(76, 25, 5), "   ↑ ");
   EXPECT_FALSE(r.frames.back().Contains("Press ESC to Exit"));  // closed again
+}
+
+// F1 finds an item's section by its identifier also when the item has no
+// help line (the forms and editors that show a bottom line instead).
+TEST_F(ManualSessionTest, F1OnAnItemWithoutAHelpLine) {
+  WriteFileAtomic(dir() + "TWDOC.TXT", ".. [370] Area group\r\nThe group of new areas.\r\n");
+  ASSERT_TRUE(CompileManual(dir() + "TWDOC.TXT", dir()).compiled);
+  SetupSessionResult r = Run("RD{F1}{ESC}{ESC}{ESC}{ESC}N");
+  EXPECT_EQ(r.exit_code, 0);
+  int viewer = FrameWith(r, "Press ESC to Exit or F10 to print this help screen");
+  ASSERT_GE(viewer, 0);
+  EXPECT_EQ(r.frames[size_t(viewer)].Text(2, 2, 18), " [370] Area group ");
+  EXPECT_EQ(r.frames[size_t(viewer)].Text(2, 3, 24), " The group of new areas.");
 }
 
 TEST_F(ManualSessionTest, HelpPagesPrintThroughThePrinter) {

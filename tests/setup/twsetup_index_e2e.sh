@@ -17,7 +17,7 @@ fail() {
 # Without a TW.CFG nothing is run.
 "$prog" --dir "$work" --index >"$work/out" 2>"$work/err"
 [ $? = 1 ] || fail "no TW.CFG: exit code"
-grep -q "TW.CFG does not exist; no request was run" "$work/err" || fail "no TW.CFG: $(cat "$work/err")"
+grep -qF "twsetup: $work/TW.CFG does not exist; no request was run" "$work/err" || fail "no TW.CFG: $(cat "$work/err")"
 
 mkdir "$work/areas"
 "$prog" --dir "$work" --set "AreasPath=$work/areas/" "LogType=0" || fail "--set"
@@ -51,6 +51,16 @@ rm "$work/areas/STRAY.NOW"
 "$prog" --dir "$work" --index >"$work/out" 2>"$work/err" || fail "nothing to do: exit code"
 [ -s "$work/out" ] && fail "nothing to do printed $(cat "$work/out")"
 [ -s "$work/err" ] && fail "nothing to do: $(cat "$work/err")"
+
+# The previous release's TW.CFG (16647 bytes; the directories sit where
+# they sit today) is upgraded first, and then its requests are run.
+head -c 16647 "$work/TW.CFG" >"$work/old.cfg" && mv "$work/old.cfg" "$work/TW.CFG"
+: >"$work/areas/FOLDERS.NOW"
+"$prog" --dir "$work" --index >"$work/out" 2>"$work/err" || fail "old TW.CFG: exit code $(cat "$work/err")"
+[ "$(cat "$work/err")" = "twsetup: Updating old configuration. Wait..." ] || fail "old TW.CFG: $(cat "$work/err")"
+[ "$(wc -c <"$work/TW.CFG" | tr -d ' ')" = 16679 ] || fail "old TW.CFG was not upgraded"
+[ "$(wc -c <"$work/TW.OLD" | tr -d ' ')" = 16647 ] || fail "TW.OLD does not hold the old file"
+[ -e "$work/areas/FOLDERS.NOW" ] && fail "old TW.CFG: FOLDERS.NOW was not run"
 
 "$prog" --dir "$work" --index --list >/dev/null 2>&1
 [ $? = 2 ] || fail "--index with another option is a usage error"

@@ -57,6 +57,23 @@ TEST_F(SessionTest, EscapeAtTheQuestionGoesBackAndNoLeavesTheFileAlone) {
   EXPECT_EQ(r.console.find("Mailpath"), std::string::npos);  // no TW.CFG, no report
 }
 
+// Ctrl-C never ends the program with the changes lost: it is read as ESC,
+// so it closes the UUCP menu, then brings the save question, which a
+// third one cancels.
+TEST_F(SessionTest, CtrlCBacksOutAndAsksBeforeLeaving) {
+  SetupSessionResult r = Run("U{C-C}{C-C}{C-C}{C-C}N");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(r.keys_left_over);
+  ASSERT_EQ(r.frames.size(), 6u);
+  EXPECT_TRUE(r.frames[1].Contains("Listserver config"));  // the UUCP menu is open
+  EXPECT_FALSE(r.frames[2].Contains("Listserver config"));
+  EXPECT_FALSE(r.frames[2].Contains("Do you want to save? Y/n"));
+  EXPECT_TRUE(r.frames[3].Contains("Do you want to save? Y/n"));
+  EXPECT_FALSE(r.frames[4].Contains("Do you want to save? Y/n"));
+  EXPECT_TRUE(r.frames[5].Contains("Do you want to save? Y/n"));
+  EXPECT_FALSE(FileExists(dir() + "TW.CFG"));
+}
+
 TEST_F(SessionTest, SlashNTakesEveryFileFromTheCurrentDirectory) {
   std::string prog = dir() + "prog/";
   ASSERT_EQ(MakeDirectory(prog), 0);
