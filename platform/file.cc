@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +216,32 @@ void File::Write(const void* buf, size_t n) {
       Fail(__func__, __LINE__, errno, true, host_path_);
     }
     done += size_t(r);
+  }
+}
+
+void File::WritePieces(const std::string_view* pieces, size_t count) {
+  constexpr size_t kMaxPieces = 64;
+  iovec io[kMaxPieces];
+  while (count > 0) {
+    int n = int(std::min(count, kMaxPieces));
+    for (int i = 0; i < n; ++i) io[i] = iovec{const_cast<char*>(pieces[i].data()), pieces[i].size()};
+    int first = 0;
+    while (first < n) {
+      ssize_t r = ::writev(fd_, io + first, n - first);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        Fail(__func__, __LINE__, errno, true, host_path_);
+      }
+      // Past the pieces written whole, into the one written in part.
+      size_t left = size_t(r);
+      for (; first < n && left >= io[first].iov_len; ++first) left -= io[first].iov_len;
+      if (first < n) {
+        io[first].iov_base = static_cast<char*>(io[first].iov_base) + left;
+        io[first].iov_len -= left;
+      }
+    }
+    pieces += n;
+    count -= size_t(n);
   }
 }
 

@@ -60,6 +60,10 @@ class File {
   // Writes all n bytes or throws (101 for a full disk).
   void Write(const void* buf, size_t n);
   void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+  // Writes the pieces one after the other, in as few system calls as the
+  // system allows (one large write costs the system less than many small
+  // ones). Throws like Write.
+  void WritePieces(const std::string_view* pieces, size_t count);
   void WriteAt(uint64_t offset, const void* buf, size_t n);
   void Seek(uint64_t offset);
   uint64_t Tell() const;

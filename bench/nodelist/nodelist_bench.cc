@@ -71,10 +71,28 @@ int RunChild(const std::string& mode, const std::string& file, const std::string
     tw::PageBuffer buf(size_t(1) << 20);
     while (size_t n = f.Read(buf.data(), buf.size())) count += n;
   } else if (mode == "scan") {
+    // Reading the list in pieces of whole lines and finding every line.
     File f = File::Open(file, OpenMode::kRead);
-    tw::NodelistLineScanner scanner(f);
+    constexpr size_t kPiece = size_t(1) << 20;
+    tw::PageBuffer buf(2 * kPiece + tw::NodelistLineScanner::kSlack);
+    tw::NodelistLineScanner scanner(255, 2 * kPiece);
     tw::ScannedLine line;
-    while (scanner.Next(&line)) ++count;
+    size_t kept = 0;
+    uint64_t at = 0;
+    for (;;) {
+      size_t n = kept + f.Read(buf.data() + kept, kPiece);
+      bool end = n == kept;
+      size_t whole = n;
+      if (!end)
+        while (whole > 0 && buf[whole - 1] != '\n') --whole;
+      if (whole == 0) whole = n;
+      scanner.Start(buf.data(), whole, buf.size(), at);
+      while (scanner.Next(&line)) ++count;
+      if (end) break;
+      std::memmove(buf.data(), buf.data() + whole, n - whole);
+      kept = n - whole;
+      at += whole;
+    }
   } else if (mode == "floor") {
     // Reading the list and writing index files of the compile's size (dir
     // holds "BYTES" for it), each under a temporary name put in place.
@@ -97,6 +115,8 @@ int RunChild(const std::string& mode, const std::string& file, const std::string
   } else if (mode == "compile") {
     tw::NodelistCompiler work;
     work.show_progress = false;
+    if (const char* v = std::getenv("NL_THREADS")) work.options.threads = unsigned(std::atoi(v));
+    if (const char* v = std::getenv("NL_BLOCK")) work.options.block_size = size_t(std::atol(v));
     int rc = tw::CompileNodelist('A', "1:1/1", dir, file, "", work);
     if (rc != tw::kCompileOk) {
       std::fprintf(stderr, "compile failed: %d\n", rc);
@@ -105,6 +125,12 @@ int RunChild(const std::string& mode, const std::string& file, const std::string
     count = uint64_t(work.stamp.node_index_size) + uint64_t(work.stamp.user_index_size);
   } else {
     return 2;
+  }
+  if (std::getenv("NL_STATUS")) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char l[256];
+    while (std::fgets(l, sizeof l, f)) if (std::strncmp(l, "Rss", 3) == 0 || std::strncmp(l, "VmHWM", 5) == 0) std::fputs(l, stderr);
+    std::fclose(f);
   }
   CpuTimes cpu1 = Cpu();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -162,9 +188,12 @@ Sample Spawn(const std::string& self, const std::string& mode, const std::string
 
 Sample Best(const std::string& self, const std::string& mode, const std::string& file,
             const std::string& dir, int runs) {
+  // The best process time and, apart from it, the best wall time.
   Sample best;
+  double wall = 0;
   for (int i = 0; i < runs; ++i) {
     Sample s = Spawn(self, mode, file, dir);
+    wall = i == 0 ? s.wall : std::min(wall, s.wall);
     if (i == 0 || s.cpu < best.cpu) {
       long rss = std::max(best.max_rss_kb, s.max_rss_kb);
       best = s;
@@ -173,6 +202,7 @@ Sample Best(const std::string& self, const std::string& mode, const std::string&
       best.max_rss_kb = std::max(best.max_rss_kb, s.max_rss_kb);
     }
   }
+  best.wall = wall;
   return best;
 }
 
@@ -210,10 +240,10 @@ int main(int argc, char** argv) {
               idle.max_rss_kb);
   std::printf("\"read\" is reading the list; \"floor\" reading it and writing the index's bytes\n"
               "into two new files put in place, the unavoidable I/O of a compile.\n\n");
-  std::printf("| node lines | line ends | list MB | read ms | floor ms | split lines ms | "
+  std::printf("| node lines | line ends | list MB | read ms | floor ms (wall) | split lines ms | "
               "compile ms (user + sys) | compile wall ms | compile MB/s | x read | x floor | "
-              "index MB | peak MB | peak / index |\n");
-  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+              "x floor (wall) | index MB | peak MB | peak / index |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   double small_cpu = 0, small_lines = 0;
   for (const Case& c : cases) {
     tw::bench::NodelistGenOptions o;
@@ -233,12 +263,13 @@ int main(int argc, char** argv) {
     Sample floor = Best(self, "floor", file, dir + ":" + std::to_string(compile.count), runs);
     double index_mb = double(compile.count) / 1e6;
     double peak_mb = double(compile.max_rss_kb - idle.max_rss_kb) * 1024 / 1e6;
-    std::printf("| %zu | %s | %.1f | %.1f | %.1f | %.1f | %.1f (%.1f + %.1f) | %.1f | %.0f | %.1f | "
-                "%.2f | %.1f | %.1f | %.2f |\n",
+    std::printf("| %zu | %s | %.1f | %.1f | %.1f (%.1f) | %.1f | %.1f (%.1f + %.1f) | %.1f | %.0f | "
+                "%.1f | %.2f | %.2f | %.1f | %.1f | %.2f |\n",
                 c.node_lines, c.crlf ? "CR LF" : "LF", mb, read.cpu * 1e3, floor.cpu * 1e3,
-                scan.cpu * 1e3, compile.cpu * 1e3, compile.user * 1e3, compile.sys * 1e3,
-                compile.wall * 1e3, mb / compile.cpu, compile.cpu / read.cpu,
-                compile.cpu / floor.cpu, index_mb, peak_mb, peak_mb / index_mb);
+                floor.wall * 1e3, scan.cpu * 1e3, compile.cpu * 1e3, compile.user * 1e3,
+                compile.sys * 1e3, compile.wall * 1e3, mb / compile.wall, compile.cpu / read.cpu,
+                compile.cpu / floor.cpu, compile.wall / floor.wall, index_mb, peak_mb,
+                peak_mb / index_mb);
     std::fflush(stdout);
     if (c.node_lines == 400000 && c.crlf) small_cpu = compile.cpu, small_lines = double(c.node_lines);
     if (c.node_lines == 4000000 && small_cpu > 0)
