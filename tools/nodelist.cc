@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -507,14 +508,12 @@ struct ParsedBlock {
 };
 
 // The most node lines a block of `bytes` can hold: the lines of a block
-// start within its `bytes` (see BlockStart), and a node line takes at least
-// two bytes with its line end (only the list's last line has none).
+// start within its `bytes` (see BlockPipeline), and a node line takes at
+// least two bytes with its line end (only the list's last line has none).
 size_t BlockCapacity(size_t bytes) { return bytes / 2 + 2; }
 
-// Parses lines of `scanner` into `b` until the text ends (false) or `b` is
-// full (true).
-template <class Scanner>
-bool ParseLines(Scanner& scanner, uint8_t list, ParsedBlock* b) {
+// Parses the lines of `scanner` into `b`.
+void ParseLines(NodelistLineScanner& scanner, uint8_t list, ParsedBlock* b) {
   // The counts in locals: the records are written through byte pointers,
   // after which the compiler would otherwise read each count again.
   NodeLineState st = b->state;
@@ -527,32 +526,17 @@ bool ParseLines(Scanner& scanner, uint8_t list, ParsedBlock* b) {
   const size_t capacity = b->capacity;
   static const nodelist_bytes::UserIndexNameFn user_index_name =
       nodelist_bytes::FastUserIndexName();
-  bool more = true;  // until the text ends
   ScannedLine line;
-  while (user_count < capacity) {
-    if (!scanner.Next(&line)) {
-      more = false;
-      break;
-    }
-    LineKind kind;
+  while (scanner.Next(&line)) {
+    if (user_count == capacity) throw std::logic_error("more node lines than a block can hold");
     const char* raw_sysop = nullptr;  // 96 bytes readable from here
-    char padded[96];
-    if (line.comma_bits != nullptr) {
-      kind = ParseLine<true>(
-          line.text, &st,
-          [&](std::string_view s) {
-            size_t base = line.bit_base + size_t(s.data() - line.text.data());
-            return nodelist_bytes::BitmapCommas(line.comma_bits, base, s.size());
-          },
-          &raw_sysop);
-    } else {
-      kind = ParseLine<false>(line.text, &st, [](std::string_view s) {
-        return nodelist_bytes::CommaWalker(s.data(), s.size());
-      });
-      std::memset(padded, 0, sizeof padded);
-      std::memcpy(padded, st.sysop, st.sysop_length);
-      raw_sysop = padded;
-    }
+    LineKind kind = ParseLine<true>(
+        line.text, &st,
+        [&](std::string_view s) {
+          size_t base = line.bit_base + size_t(s.data() - line.text.data());
+          return nodelist_bytes::BitmapCommas(line.comma_bits, base, s.size());
+        },
+        &raw_sysop);
     if (kind == LineKind::kOther) continue;
     if (kind == LineKind::kZone) from_before = 0;
     if (kind == LineKind::kNet) from_before &= uint8_t(~kNetFromBefore);
@@ -579,7 +563,6 @@ bool ParseLines(Scanner& scanner, uint8_t list, ParsedBlock* b) {
   b->entry_count = entry_count;
   b->run_count = run_count;
   b->from_before = from_before;
-  return more;
 }
 
 // Puts the blocks together in list order: the user records go to the user

@@ -19,9 +19,8 @@ namespace tw {
 struct ScannedLine {
   uint64_t offset = 0;    // of the line's first byte in the file
   std::string_view text;  // the line without its end, cut to `max_text`
-  // The commas of the text as bits, or null: bit i of word i / 64 stands
-  // for byte i of the scanner's buffer, and the text starts at byte
-  // `bit_base` of it.
+  // The commas of the text as bits: bit i of word i / 64 stands for byte i
+  // of the scanner's window, and the text starts at byte `bit_base` of it.
   const uint64_t* comma_bits = nullptr;
   size_t bit_base = 0;
 };

@@ -162,13 +162,14 @@ Measure Spawn(const std::string& self, const std::string& mode, const std::strin
 template <class Prepare>
 Measure Best(const std::string& self, const std::string& mode, const std::string& file,
              const std::string& dir, int runs, Prepare prepare) {
+  // The best wall time and, apart from it, the best process time.
   Measure best;
   for (int i = 0; i < runs; ++i) {
     prepare();
     Measure m = Spawn(self, mode, file, dir);
-    long peak = std::max(best.peak_kb, m.peak_kb);
-    if (i == 0 || m.wall < best.wall) best = m;
-    best.peak_kb = peak;
+    best.wall = i == 0 ? m.wall : std::min(best.wall, m.wall);
+    best.cpu = i == 0 ? m.cpu : std::min(best.cpu, m.cpu);
+    best.peak_kb = std::max(best.peak_kb, m.peak_kb);
   }
   return best;
 }
@@ -280,13 +281,15 @@ int main(int argc, char** argv) {
               "process (CPU) time in brackets. Floor: copying the same file (read, write, flush,\n"
               "rename). Peak: the peak resident set less that of an idle process (%ld KiB).\n\n",
               runs, idle.peak_kb);
-  std::printf("| work | records | file MB | floor ms | work ms | x floor | peak MB |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| work | records | file MB | floor ms | work ms | x floor | x floor (process) | "
+              "peak MB |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
   auto row = [&](const char* what, size_t records, double mb, const Measure& floor,
                  const Measure& work) {
-    std::printf("| %s | %zu | %.1f | %.0f (%.0f) | %.0f (%.0f) | %.2f | %.1f |\n", what, records,
-                mb, floor.wall * 1e3, floor.cpu * 1e3, work.wall * 1e3, work.cpu * 1e3,
-                work.wall / floor.wall, double(work.peak_kb - idle.peak_kb) * 1024 / 1e6);
+    std::printf("| %s | %zu | %.1f | %.0f (%.0f) | %.0f (%.0f) | %.2f | %.2f | %.1f |\n", what,
+                records, mb, floor.wall * 1e3, floor.cpu * 1e3, work.wall * 1e3, work.cpu * 1e3,
+                work.wall / floor.wall, work.cpu / floor.cpu,
+                double(work.peak_kb - idle.peak_kb) * 1024 / 1e6);
     std::fflush(stdout);
   };
 

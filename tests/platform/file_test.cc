@@ -172,6 +172,25 @@ TEST(FileTest, ReplacementOptionsDecideLinksAndFilesThatMayNotBeWritten) {
   EXPECT_TRUE(DirectoryExists(dir.path() + "DIR"));
 }
 
+TEST(FileTest, WritePiecesWritesThemInOrder) {
+  TempDirectory dir;
+  std::string p = dir.path() + "PIECES";
+  // More pieces than one system call takes, some of them empty.
+  std::vector<std::string> pieces;
+  std::string want;
+  for (int i = 0; i < 150; ++i) {
+    pieces.push_back(std::string(size_t(i % 7 == 0 ? 0 : i * 37), char('a' + i % 26)));
+    want += pieces.back();
+  }
+  std::vector<std::string_view> views(pieces.begin(), pieces.end());
+  {
+    File f = File::Open(p, OpenMode::kCreate);
+    f.Write("head:");
+    f.WritePieces(views.data(), views.size());
+  }
+  EXPECT_EQ(*ReadWholeFile(p), "head:" + want);
+}
+
 TEST(FileTest, AppendWritesWholeEntries) {
   TempDirectory dir;
   std::string p = dir.path() + "TW.ERR";
