@@ -59,17 +59,23 @@ const Field& FieldNamed(const RecordLayout& layout, std::string_view name) {
 
 // One index file: its entries are gathered and spilled to the new file.
 // The four kinds are written straight from the key field; the area
-// indexes have entries of their own (`custom`).
+// indexes have entries of their own (`custom`). A read-only index file is
+// replaced too (the passes clear the attribute).
 struct IndexBuilder::Writer {
   using AddFn = std::function<void(std::string& out, size_t n, const uint8_t* record)>;
 
+  static ReplaceOptions Options() {
+    ReplaceOptions o;
+    o.replace_read_only = true;
+    return o;
+  }
   Writer(const std::string& path, const IndexSpec& ix, const Field& key)
-      : out(FileReplacement::Begin(path)), kind(ix.kind), offset(key.offset),
+      : out(FileReplacement::Begin(path, Options())), kind(ix.kind), offset(key.offset),
         capacity(key.capacity) {
     buf.reserve(kSpillBytes + 64);
   }
   Writer(const std::string& path, AddFn fn)
-      : out(FileReplacement::Begin(path)), custom(std::move(fn)) {
+      : out(FileReplacement::Begin(path, Options())), custom(std::move(fn)) {
     buf.reserve(kSpillBytes + 64);
   }
 

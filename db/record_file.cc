@@ -1,6 +1,7 @@
 #include "db/record_file.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 #include "platform/dos_error.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kReadFaultCode = 30;
 constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr size_t kPageBytes = 4096;
 
 RecordReadFault& ReadFault() {
   static RecordReadFault fault;
@@ -78,15 +80,26 @@ size_t RecordFile::ReadRange(size_t first, size_t n, uint8_t* buf) {
 }
 
 void RecordFile::ForEach(const std::function<bool(size_t n, const uint8_t* record)>& visit) {
-  size_t per_block = std::max<size_t>(1, kBlockBytes / record_size_);
-  std::vector<uint8_t> block(per_block * record_size_);
+  // Blocks of whole pages into a buffer that starts on a page boundary:
+  // the system's copy into it runs at full speed (see PageBuffer).
+  size_t page_records = kPageBytes / std::gcd(record_size_, kPageBytes);
+  size_t per_block = page_records * std::max<size_t>(1, kBlockBytes / (page_records * record_size_));
+  PageBuffer buffer(per_block * record_size_);
+  uint8_t* block = reinterpret_cast<uint8_t*>(buffer.data());
   for (size_t first = 0;;) {
-    size_t got = ReadRange(first, per_block, block.data());
+    size_t got = ReadRange(first, per_block, block);
     for (size_t i = 0; i < got; ++i)
-      if (!visit(first + i, block.data() + i * record_size_)) return;
+      if (!visit(first + i, block + i * record_size_)) return;
     if (got < per_block) return;
     first += got;
   }
+}
+
+std::optional<MappedFile> RecordFile::MapRecords(size_t n) {
+  n = std::min(n, count());
+  CheckReadFault(file_, 0, n * record_size_);
+  if (n == 0) return std::nullopt;
+  return MappedFile::Map(file_, uint64_t(n) * record_size_);
 }
 
 void RecordFile::Write(size_t n, const uint8_t* buf) {

@@ -65,6 +65,12 @@ class RecordFile {
   // Calls visit(number, bytes) for every complete record in file order,
   // reading in large blocks, until it returns false.
   void ForEach(const std::function<bool(size_t n, const uint8_t* record)>& visit);
+  // The first n complete records mapped into memory, for reading many of
+  // them in any order without a system call each: read them inside
+  // MappedFile::Guard, which fails where the file was cut short meanwhile
+  // or the disk fails. Nothing when the file cannot be mapped; throws
+  // DosError like a read when it cannot be read.
+  std::optional<MappedFile> MapRecords(size_t n);
 
   // Writes record n in place, or as a new record when n is count().
   void Write(size_t n, const uint8_t* buf);

@@ -15,7 +15,12 @@ namespace tw {
 namespace {
 
 constexpr uint32_t kDropped = UINT32_MAX;
-constexpr size_t kBucketBytes = size_t(64) << 10;
+// A window's records gathered for one write in the first pass: large
+// writes cost the system much less for each byte than small ones.
+constexpr size_t kBucketBytes = size_t(256) << 10;
+constexpr size_t kPageBytes = 4096;
+// The size of the writes of records gathered in a new order.
+constexpr size_t kGatherBytes = size_t(1) << 20;
 
 struct Aborted {
   std::string reason;
@@ -80,13 +85,46 @@ class Gather {
   }
 
  private:
-  static constexpr size_t kGatherBytes = size_t(1) << 20;
   File& out_;
   uint64_t at_;
   size_t next_;
   const RewriteOptions& o_;
   std::vector<uint8_t> buf_;
 };
+
+// Writes n bytes in writes of kGatherBytes: one very large write can cost
+// the system several times as much for each byte.
+void WriteInPieces(File& dst, const uint8_t* data, size_t n) {
+  for (size_t done = 0; done < n; done += kGatherBytes)
+    dst.Write(data + done, std::min(kGatherBytes, n - done));
+}
+
+// A new file that fits the window, gathered in its order from a mapping of
+// the old one (RecordFile::MapRecords): each record is read once,
+// wherever it lies, without a system call, and written once.
+void WriteFromMapping(const MappedFile& map, std::span<const uint32_t> order,
+                      const RewriteOptions& o, File& dst) {
+  const size_t rs = o.record_size;
+  const size_t m = order.size();
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(map.data());
+  const size_t per_batch = std::max<size_t>(1, kGatherBytes / rs);
+  PageBuffer batch(per_batch * rs);
+  uint8_t* out = reinterpret_cast<uint8_t*>(batch.data());
+  for (size_t first = 0; first < m; first += per_batch) {
+    size_t n = std::min(per_batch, m - first);
+    auto gather = [&] {
+      for (size_t k = 0; k < n; ++k) {
+        if (first + k + kPrefetchAhead < m)
+          Prefetch(base + size_t(order[first + k + kPrefetchAhead]) * rs, rs);
+        std::memcpy(out + k * rs, base + size_t(order[first + k]) * rs, rs);
+      }
+    };
+    if (!map.Guard(gather)) Abort("a record cannot be read (the file was cut short, or a read error)");
+    if (o.visit_new)
+      for (size_t k = 0; k < n; ++k) o.visit_new(first + k, out + k * rs);
+    dst.Write(out, n * rs);
+  }
+}
 
 // Writes the records of the new file; returns false when it would be the
 // old file unchanged (nothing was written).
@@ -122,44 +160,40 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
       for (size_t k = 0; k < n; ++k) o.visit_new(first + k, records + k * rs);
   };
 
-  bool loaded = m == old_count && !o.loaded.empty() && o.loaded.size() == old_count * rs;
   if (identity) {
-    if (loaded)
-      visit_all(o.loaded.data(), 0, m);
-    else if (o.visit_new)
-      scan([&](size_t i, const uint8_t* record) { o.visit_new(i, record); });
+    if (o.visit_new) scan([&](size_t i, const uint8_t* record) { o.visit_new(i, record); });
     return false;
   }
 
-  out.emplace(FileReplacement::Begin(src.path()));
+  // A read-only database is sorted too: the DOS tools clear the attribute.
+  ReplaceOptions replace;
+  replace.replace_read_only = true;
+  out.emplace(FileReplacement::Begin(src.path(), replace));
   File& dst = out->file();
   const size_t window = std::max<size_t>(1, o.window_bytes / rs);
 
-  if (loaded) {
-    // The records the caller read, taken in the new order.
-    Gather g(dst, 0, 0, o);
-    const uint8_t* base = o.loaded.data();
-    for (size_t p = 0; p < m; ++p) {
-      if (p + kPrefetchAhead < m) Prefetch(base + size_t(order[p + kPrefetchAhead]) * rs, rs);
-      g.Add(base + size_t(order[p]) * rs);
-    }
-    g.Flush();
-    dst.Seek(uint64_t(m) * rs);
-    return true;
-  }
   if (m <= window) {
-    // One window: every record goes to its place in memory.
+    // One window: gathered from a mapping of the old file, or where it
+    // cannot be mapped, every record read in turn and put in its place in
+    // memory.
+    std::optional<MappedFile> map;
+    if (o.map_source && m > 0) map = src.MapRecords(old_count);
+    if (map) {
+      WriteFromMapping(*map, order, o, dst);
+      return true;
+    }
     std::vector<uint8_t> buf(m * rs);
     scan([&](size_t i, const uint8_t* record) {
       if (inv[i] != kDropped) std::memcpy(buf.data() + size_t(inv[i]) * rs, record, rs);
     });
     visit_all(buf.data(), 0, m);
-    dst.Write(buf.data(), buf.size());
+    WriteInPieces(dst, buf.data(), buf.size());
     return true;
   }
 
-  // First pass: each record to the window of the new file it belongs to,
-  // remembering where inside the window it must end up.
+  // Larger files in two passes. First: each record to the window of the
+  // new file it belongs to, remembering where inside the window it must
+  // end up.
   const size_t windows = (m + window - 1) / window;
   const size_t per_bucket = std::max<size_t>(1, kBucketBytes / rs);
   std::vector<uint32_t> target(m);  // by slot: the place within its window
@@ -178,8 +212,9 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
   buckets.clear();
   inv = std::vector<uint32_t>();
 
-  // Second pass: each window read back and written again in order.
-  std::vector<uint8_t> buf(window * rs);
+  // Second pass: each window read back and written again in order, into
+  // a buffer placed like the window within a page (see PageBuffer).
+  PageBuffer page_buffer(window * rs + kPageBytes);
   std::vector<uint32_t> slot_of(window);  // by place in the window: the slot holding it
   for (size_t w = 0; w < windows; ++w) {
     size_t first = w * window;
@@ -188,18 +223,18 @@ bool WriteNewFile(RecordFile& src, std::span<const uint32_t> order, size_t old_c
     for (size_t k = 0; in_order && k < len; ++k) in_order = target[first + k] == k;
     if (in_order && !o.visit_new) continue;
     uint64_t at = uint64_t(first) * rs;
-    if (dst.ReadAt(at, buf.data(), len * rs) != len * rs)
+    uint8_t* buf = reinterpret_cast<uint8_t*>(page_buffer.data()) + at % kPageBytes;
+    if (dst.ReadAt(at, buf, len * rs) != len * rs)
       throw DosError(100, __func__, __LINE__, "the new file is short");
     if (in_order) {
-      visit_all(buf.data(), first, len);
+      visit_all(buf, first, len);
       continue;
     }
     for (size_t k = 0; k < len; ++k) slot_of[target[first + k]] = uint32_t(k);
     Gather g(dst, at, first, o);
     for (size_t t = 0; t < len; ++t) {
-      if (t + kPrefetchAhead < len)
-        Prefetch(buf.data() + size_t(slot_of[t + kPrefetchAhead]) * rs, rs);
-      g.Add(buf.data() + size_t(slot_of[t]) * rs);
+      if (t + kPrefetchAhead < len) Prefetch(buf + size_t(slot_of[t + kPrefetchAhead]) * rs, rs);
+      g.Add(buf + size_t(slot_of[t]) * rs);
     }
     g.Flush();
   }

@@ -10,10 +10,15 @@
 //
 // Memory stays bounded whatever the size of the file: the order (4 bytes a
 // record), its inverse, and one window of records (kRewriteWindowBytes)
-// that is put in order in memory. A file larger than the window is written
-// in two passes: each record first goes to the window of the new file it
-// belongs to, then each window is read back, put in order and written
-// again; windows already in order are left as they are.
+// that is put in order in memory. A file that fits the window is mapped
+// into memory and its records gathered in their new order from there: each
+// is read once and written once. A larger file is written in two passes:
+// each record first goes to the window of the new file it belongs to, then
+// each window is read back, put in order and written again; windows already
+// in order are left as they are. (Gathering the windows of a large file
+// from a mapping instead, each window in one pass over the mapping that
+// drops what lies behind it, costs more: every window maps most of the file
+// again.)
 #pragma once
 
 #include <cstddef>
@@ -41,11 +46,10 @@ struct RewriteOptions {
   // bytes) before the new file is committed, for indexes built on the way.
   std::function<void(size_t n, const uint8_t* record)> visit_new;
   size_t window_bytes = kRewriteWindowBytes;  // smaller in tests
-  // The complete records of the file as the caller read them when it made
-  // the order (expected_size bytes less a partial record), or empty. When
-  // the order keeps every record they are taken from there and the file is
-  // not read again.
-  std::span<const uint8_t> loaded;
+  // A file that fits the window is read through a mapping of it (where it
+  // cannot be mapped, it is read through). Tests turn it off to reach the
+  // reads.
+  bool map_source = true;
 };
 
 // Replaces the file at `path` by its complete records in the order given

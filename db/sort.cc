@@ -16,29 +16,56 @@
 namespace tw {
 namespace {
 
+// Eight characters with a to z upper-cased (the others as they are), byte
+// i of the text in bits 8i to 8i + 7.
+uint64_t UpperWord(uint64_t x) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  uint64_t t = x & ~kHigh;
+  uint64_t from_a = t + kOnes * (0x80 - 'a');
+  uint64_t past_z = t + kOnes * (0x80 - 'z' - 1);
+  return x ^ ((from_a & ~past_z & ~x & kHigh) >> 2);
+}
+
+// The eight characters of a word read as a number, the first one highest.
+uint64_t BigEndian(uint64_t word) {
+  uint8_t b[8];
+  std::memcpy(b, &word, 8);
+  uint64_t v = 0;
+  for (uint8_t c : b) v = v << 8 | c;
+  return v;
+}
+
 // The sort list: for each record its upper-cased key, kept as a length
 // byte and the characters in an arena of fixed-size chunks (no copying as
 // it grows), and its record number. The first sixteen characters, packed
 // into two numbers, settle most comparisons without a look at the arena.
 class KeyList {
  public:
+  // Longer than any key field of the databases (string[80] at most).
+  static constexpr size_t kMaxKey = 255;
+
   explicit KeyList(size_t expected) { keys_.reserve(expected); }
 
   void Add(const uint8_t* field, size_t capacity, uint32_t record) {
-    size_t n = field[0] <= capacity ? field[0] : capacity;
+    size_t n = std::min<size_t>({field[0], capacity, kMaxKey});
     if (chunks_.empty() || used_ + n + 1 > kChunk) {
       if (chunks_.size() >= (size_t(1) << (32 - kChunkBits))) throw std::bad_alloc();
       chunks_.push_back(std::make_unique<uint8_t[]>(kChunk));
       used_ = 0;
     }
     uint8_t* key = chunks_.back().get() + used_;
-    Key k{{0, 0}, uint32_t(((chunks_.size() - 1) << kChunkBits) | used_), record};
     key[0] = uint8_t(n);
-    for (size_t i = 0; i < n; ++i) {
-      uint8_t c = field[1 + i];
-      if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
-      key[1 + i] = c;
-      if (i < 16) k.prefix[i / 8] |= uint64_t(c) << (56 - 8 * (i % 8));
+    Key k{{0, 0}, uint32_t(((chunks_.size() - 1) << kChunkBits) | used_), record};
+    // Upper-cased eight characters at a time, zeros after the key (most
+    // keys are short).
+    if (n <= kShortKey) {
+      uint64_t words[kShortKey / 8] = {};
+      Upper(field + 1, n, words, key + 1);
+      k.prefix[0] = BigEndian(words[0]), k.prefix[1] = BigEndian(words[1]);
+    } else {
+      uint64_t words[kMaxKey / 8 + 1] = {};
+      Upper(field + 1, n, words, key + 1);
+      k.prefix[0] = BigEndian(words[0]), k.prefix[1] = BigEndian(words[1]);
     }
     used_ += n + 1;
     keys_.push_back(k);
@@ -46,16 +73,7 @@ class KeyList {
 
   // Ascending by key, equal keys in record order (which makes it stable).
   std::vector<uint32_t> SortedOrder() {
-    std::sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) {
-      if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
-      if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
-      const uint8_t* ka = At(a.at);
-      const uint8_t* kb = At(b.at);
-      size_t la = ka[0], lb = kb[0];
-      if (int c = std::memcmp(ka + 1, kb + 1, std::min(la, lb)); c != 0) return c < 0;
-      if (la != lb) return la < lb;
-      return a.record < b.record;
-    });
+    RadixSort(keys_.data(), keys_.size(), 0);
     std::vector<uint32_t> order;
     order.reserve(keys_.size());
     for (const Key& k : keys_) order.push_back(k.record);
@@ -63,6 +81,14 @@ class KeyList {
   }
 
  private:
+  static constexpr size_t kShortKey = 48;
+  // The n characters at `from`, upper-cased, into `words` (zeroed, room
+  // for n) and to `to`.
+  static void Upper(const uint8_t* from, size_t n, uint64_t* words, uint8_t* to) {
+    std::memcpy(words, from, n);
+    for (size_t w = 0; w < (n + 7) / 8; ++w) words[w] = UpperWord(words[w]);
+    std::memcpy(to, words, n);
+  }
   static constexpr size_t kChunkBits = 20;
   static constexpr size_t kChunk = size_t(1) << kChunkBits;
   struct Key {
@@ -72,6 +98,52 @@ class KeyList {
   };
   const uint8_t* At(uint32_t at) const {
     return chunks_[at >> kChunkBits].get() + (at & (kChunk - 1));
+  }
+  bool Less(const Key& a, const Key& b) const {
+    if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+    if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+    const uint8_t* ka = At(a.at);
+    const uint8_t* kb = At(b.at);
+    size_t la = ka[0], lb = kb[0];
+    if (int c = std::memcmp(ka + 1, kb + 1, std::min(la, lb)); c != 0) return c < 0;
+    if (la != lb) return la < lb;
+    return a.record < b.record;
+  }
+  // Character `i` (0 to 15) of a key's first sixteen.
+  static unsigned Digit(const Key& k, int i) {
+    return unsigned(k.prefix[i / 8] >> (56 - 8 * (i % 8))) & 0xFF;
+  }
+  // Sorts by the characters from `digit` on: the keys are put in 256
+  // groups by that character in place, then each group by the next one;
+  // small groups, and keys alike in all sixteen, by comparing them whole.
+  void RadixSort(Key* a, size_t n, int digit) {
+    constexpr size_t kSmall = 64;
+    while (n >= kSmall && digit < 16) {
+      size_t count[256] = {};
+      for (size_t i = 0; i < n; ++i) ++count[Digit(a[i], digit)];
+      // All alike in this character: on to the next one.
+      if (count[Digit(a[0], digit)] == n) {
+        ++digit;
+        continue;
+      }
+      size_t next[256], end[256];
+      for (size_t b = 0, at = 0; b < 256; ++b) {
+        next[b] = at;
+        at += count[b];
+        end[b] = at;
+      }
+      for (unsigned b = 0; b < 256; ++b) {
+        while (next[b] < end[b]) {
+          Key k = a[next[b]];
+          for (unsigned d = Digit(k, digit); d != b; d = Digit(k, digit)) std::swap(k, a[next[d]++]);
+          a[next[b]++] = k;
+        }
+      }
+      for (size_t b = 0, at = 0; b < 256; at += count[b], ++b)
+        if (count[b] > 1) RadixSort(a + at, count[b], digit + 1);
+      return;
+    }
+    std::sort(a, a + n, [this](const Key& x, const Key& y) { return Less(x, y); });
   }
   std::vector<Key> keys_;
   std::vector<std::unique_ptr<uint8_t[]>> chunks_;
@@ -89,12 +161,9 @@ void Tell(const PassProgress& progress, std::string_view text) {
 }
 
 // The records in their new order: the survivors of a pack, sorted by key
-// when the database is sorted. Nothing when the file changed size. A file
-// that fits the rewrite's window is read into `loaded` on the way.
+// when the database is sorted. Nothing when the file changed size.
 std::optional<std::vector<uint32_t>> NewOrder(const DatabaseSpec& db, RecordFile& data,
-                                              size_t count, bool pack, size_t window_bytes,
-                                              std::unique_ptr<uint8_t[]>* loaded) {
-  const size_t rs = db.layout().size;
+                                              size_t count, bool pack) {
   const Field* key = db.sorted() ? &FieldNamed(db, db.sort_key) : nullptr;
   size_t key_capacity = key ? std::min<size_t>(key->capacity, db.sort_key_capacity) : 0;
   const Field* status = pack ? &FieldNamed(db, db.status_field) : nullptr;
@@ -111,20 +180,14 @@ std::optional<std::vector<uint32_t>> NewOrder(const DatabaseSpec& db, RecordFile
     else
       order.push_back(uint32_t(i));
   };
-  if (count * rs <= window_bytes) {
-    loaded->reset(new uint8_t[count * rs]);
-    if (data.ReadRange(0, count, loaded->get()) != count) return std::nullopt;
-    for (size_t i = 0; i < count; ++i) take(i, loaded->get() + i * rs);
-  } else {
-    size_t seen = 0;
-    data.ForEach([&](size_t i, const uint8_t* record) {
-      if (i >= count) return false;
-      ++seen;
-      take(i, record);
-      return true;
-    });
-    if (seen != count) return std::nullopt;
-  }
+  size_t seen = 0;
+  data.ForEach([&](size_t i, const uint8_t* record) {
+    if (i >= count) return false;
+    ++seen;
+    take(i, record);
+    return true;
+  });
+  if (seen != count) return std::nullopt;
   if (keys) return keys->SortedOrder();
   return order;
 }
@@ -163,9 +226,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
     uint64_t size = data->byte_size();
     size_t count = size_t(size / rs);
     size_t window = options.window_bytes ? options.window_bytes : kRewriteWindowBytes;
-    std::unique_ptr<uint8_t[]> loaded;
-    std::optional<std::vector<uint32_t>> order =
-        NewOrder(db, *data, count, pack, window, &loaded);
+    std::optional<std::vector<uint32_t>> order = NewOrder(db, *data, count, pack);
     data->Close();
     if (!order) {
       fail("the file changed size meanwhile; it was left as it was");
@@ -175,7 +236,6 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
       o.record_size = rs;
       o.expected_size = size;
       o.window_bytes = window;
-      if (loaded) o.loaded = std::span<const uint8_t>(loaded.get(), count * rs);
       if (indexes) o.visit_new = [&](size_t n, const uint8_t* record) { indexes->Add(n, record); };
       RewriteResult r = RewriteRecords(path, *order, o);
       if (r.ok)

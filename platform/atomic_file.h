@@ -1,9 +1,11 @@
-// A file that replaces its target in one step: it is written under a
-// temporary name beside the target and renamed over it when complete.
-// Until Commit the target is untouched, so a failed write or a kill at any
-// moment leaves the old file; readers see the old file or the new one.
-// Failures are return values (DOS codes), for callers that report them
-// and go on (an editor saving a text).
+// A text file saved as a whole: the interface of the windowing layer's
+// streams and file editor over FileReplacement (platform/file.h), which
+// sets the rules: written beside the target under a temporary name,
+// flushed, given the target's permissions and renamed over it (through a
+// link, over the file it names), a backup kept when asked. Until Commit the
+// target is untouched, so a failed write or a kill at any moment leaves the
+// old file. Failures are return values (DOS codes), for callers that report
+// them and go on (an editor saving a text).
 #pragma once
 
 #include <cstddef>
@@ -17,40 +19,25 @@ namespace tw {
 
 class AtomicFile {
  public:
-  // Creates the temporary file beside `path`; through a symbolic link,
-  // beside the file it names (the link stays). Nothing, and the DOS code
-  // in *error, when the temporary file cannot be created or `path` is a
-  // file that may not be written.
+  // Creates the temporary file. Nothing, and the DOS code in *error, when
+  // it cannot be created or `path` is a file that may not be written.
   static std::optional<AtomicFile> Create(std::string_view path, int* error = nullptr);
-
-  AtomicFile(AtomicFile&& other) noexcept;
-  AtomicFile& operator=(AtomicFile&&) = delete;
-  AtomicFile(const AtomicFile&) = delete;
-  // Removes the temporary file unless it was committed.
-  ~AtomicFile();
 
   // Appends bytes; 0 or the DOS code (101: the disk is full).
   [[nodiscard]] int Write(const void* data, size_t n);
   [[nodiscard]] int Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
 
-  // Syncs the data, gives the file the permissions of the one it replaces
-  // and renames it over the target. With `backup`, the old target is first
-  // kept under that name (an older file of that name is removed; the old
-  // target is linked there, or copied where links are not possible).
-  // 0 or the DOS code; on failure the target is as it was.
-  [[nodiscard]] int Commit(std::string_view backup = {});
+  // Puts the file in place, keeping the old one under `backup` when given
+  // (FileReplacement::Commit). 0 or the DOS code; on failure the target is
+  // as it was.
+  [[nodiscard]] int Commit(std::string_view backup = {}) { return file_.TryCommit(backup); }
 
   // The file that will be replaced (the host path, links resolved).
-  const std::string& target() const { return target_; }
+  const std::string& target() const { return file_.target(); }
 
  private:
-  AtomicFile(File file, std::string temp, std::string target)
-      : file_(std::move(file)), temp_(std::move(temp)), target_(std::move(target)) {}
-
-  File file_;
-  std::string temp_;
-  std::string target_;
-  bool committed_ = false;
+  explicit AtomicFile(FileReplacement file) : file_(std::move(file)) {}
+  FileReplacement file_;
 };
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +216,32 @@ void File::Write(const void* buf, size_t n) {
       Fail(__func__, __LINE__, errno, true, host_path_);
     }
     done += size_t(r);
+  }
+}
+
+void File::WritePieces(const std::string_view* pieces, size_t count) {
+  constexpr size_t kMaxPieces = 64;
+  iovec io[kMaxPieces];
+  while (count > 0) {
+    int n = int(std::min(count, kMaxPieces));
+    for (int i = 0; i < n; ++i) io[i] = iovec{const_cast<char*>(pieces[i].data()), pieces[i].size()};
+    int first = 0;
+    while (first < n) {
+      ssize_t r = ::writev(fd_, io + first, n - first);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        Fail(__func__, __LINE__, errno, true, host_path_);
+      }
+      // Past the pieces written whole, into the one written in part.
+      size_t left = size_t(r);
+      for (; first < n && left >= io[first].iov_len; ++first) left -= io[first].iov_len;
+      if (first < n) {
+        io[first].iov_base = static_cast<char*>(io[first].iov_base) + left;
+        io[first].iov_len -= left;
+      }
+    }
+    pieces += n;
+    count -= size_t(n);
   }
 }
 
@@ -427,24 +454,109 @@ void WriteFileAtomic(std::string_view path, std::string_view bytes) {
   r.Commit();
 }
 
-FileReplacement FileReplacement::Begin(std::string_view path) {
+namespace {
+
+// Copies `from` to `to` (created new, with `mode`); 0 or the DOS code.
+int CopyFileContents(const std::string& from, const std::string& to, mode_t mode) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return DosCodeFromErrno(errno, false);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    return DosCodeFromErrno(err, true);
+  }
+  int code = 0;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      code = DosCodeFromErrno(errno, false);
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        code = w < 0 ? DosCodeFromErrno(errno, true) : 101;
+        break;
+      }
+      done += w;
+    }
+    if (code != 0) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && code == 0) code = DosCodeFromErrno(errno, true);
+  if (code != 0) ::unlink(to.c_str());
+  return code;
+}
+
+// Keeps the old target under `backup` before it is replaced; 0 or the code.
+int KeepBackup(const std::string& target, const std::string& backup) {
+  struct stat st, bst;
+  if (backup.empty() || ::stat(target.c_str(), &st) != 0) return 0;  // nothing to keep
+  // A backup name that leads to the target itself (names that differ only
+  // in case on a mapped path) keeps none: removing it would lose the file.
+  if (backup == target || (::stat(backup.c_str(), &bst) == 0 && bst.st_dev == st.st_dev &&
+                           bst.st_ino == st.st_ino))
+    return 0;
+  if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return DosCodeFromErrno(errno, true);
+  if (::link(target.c_str(), backup.c_str()) == 0) return 0;
+  return CopyFileContents(target, backup, st.st_mode & 07777);
+}
+
+}  // namespace
+
+std::optional<FileReplacement> FileReplacement::TryBegin(std::string_view path, int* error,
+                                                         const ReplaceOptions& options) {
+  *error = 0;
+  if (!IsMappablePath(path)) {
+    *error = kUnmappablePath;
+    return std::nullopt;
+  }
   std::string target = HostPath(path);
   std::error_code ec;
-  if (std::filesystem::is_symlink(target, ec)) {
+  if (options.follow_link && std::filesystem::is_symlink(target, ec)) {
     std::filesystem::path resolved = std::filesystem::canonical(target, ec);
     if (!ec) target = resolved.string();
   }
-  size_t slash = target.find_last_of('/');
-  auto temp = std::make_unique<TempFile>(
-      TempFile::Create(slash == std::string::npos ? std::string() : target.substr(0, slash + 1)));
-  // Keep the permissions of the file being replaced.
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(temp->file().fd(), st.st_mode & 07777);
-  return FileReplacement(std::move(temp), std::move(target));
+  if (::lstat(target.c_str(), &st) == 0) {
+    // Not replaced behind its back: the directory would allow the rename.
+    bool may_not = S_ISDIR(st.st_mode) ||
+                   (S_ISREG(st.st_mode) && !options.replace_read_only &&
+                    ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0));
+    if (may_not) {
+      *error = 5;
+      return std::nullopt;
+    }
+  }
+  size_t slash = target.find_last_of('/');
+  try {
+    auto temp = std::make_unique<TempFile>(
+        TempFile::Create(slash == std::string::npos ? std::string() : target.substr(0, slash + 1)));
+    return FileReplacement(std::move(temp), std::move(target), options);
+  } catch (const DosError& e) {
+    *error = e.code();
+    return std::nullopt;
+  }
 }
 
-FileReplacement::FileReplacement(std::unique_ptr<TempFile> temp, std::string target)
-    : temp_(std::move(temp)), temp_path_(temp_->host_path()), target_(std::move(target)) {}
+FileReplacement FileReplacement::Begin(std::string_view path, const ReplaceOptions& options) {
+  int error = 0;
+  std::optional<FileReplacement> r = TryBegin(path, &error, options);
+  if (!r) TW_THROW_DOS(error, HostPath(path));
+  return std::move(*r);
+}
+
+FileReplacement::FileReplacement(std::unique_ptr<TempFile> temp, std::string target,
+                                 const ReplaceOptions& o)
+    : temp_(std::move(temp)),
+      temp_path_(temp_->host_path()),
+      target_(std::move(target)),
+      options_(o) {}
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept = default;
 FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept = default;
@@ -452,24 +564,48 @@ FileReplacement::~FileReplacement() = default;
 
 File& FileReplacement::file() { return temp_->file(); }
 
-void FileReplacement::Commit() {
-  try {
-    temp_->file().Sync();
-  } catch (...) {
-    Abandon();
-    throw;
+int FileReplacement::TryCommit(std::string_view backup) {
+  if (!temp_) return 6;  // no longer open
+  File& f = temp_->file();
+  int code = 0;
+  // The permissions of the file replaced (a new file has those of one
+  // made new).
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fchmod(f.fd(), st.st_mode & 07777) != 0)
+    code = DosCodeFromErrno(errno, true);
+  if (code == 0 && options_.flush) {
+    try {
+      f.Sync();
+    } catch (const DosError& e) {
+      code = e.code();
+    }
   }
-  CrashPoint("atomic-write.before-rename");
-  // Renamed while still open and locked: a sweep of leftovers never takes
-  // the file for one of a killed run.
-  if (int rc = temp_->ReplaceInto(target_); rc != 0) {
-    Abandon();
-    TW_THROW_DOS(rc, target_);
+  if (code == 0 && !backup.empty()) code = KeepBackup(target_, HostPath(backup));
+  if (code == 0) {
+    CrashPoint("atomic-write.before-rename");
+    // Renamed while still open and locked: a sweep of leftovers never takes
+    // the file for one of a killed run.
+    code = temp_->ReplaceInto(target_);
   }
-  File done = std::move(temp_->file());
+  if (code != 0) {
+    Abandon();
+    return code;
+  }
+  File done = std::move(f);
   temp_.reset();
   temp_path_.clear();
-  done.Close();
+  try {
+    done.Close();
+  } catch (const DosError& e) {
+    return e.code();  // in place already; only the close failed
+  }
+  return 0;
+}
+
+void FileReplacement::Commit(std::string_view backup) {
+  std::string target = target_;
+  if (int code = TryCommit(backup); code != 0) TW_THROW_DOS(code, target);
 }
 
 void FileReplacement::Abandon() {
@@ -838,16 +974,32 @@ MappedFile::~MappedFile() {
 
 bool MappedFile::Copy(uint64_t offset, size_t n, char* out) const {
   if (offset > size_ || n > size_ - offset) return false;
+  struct Job {
+    const char* from;
+    size_t n;
+    char* to;
+  } job{data_ + offset, n, out};
+  return Guard(
+      [](void* j) {
+        Job* job = static_cast<Job*>(j);
+        std::memcpy(job->to, job->from, job->n);
+      },
+      &job);
+}
+
+bool MappedFile::Guard(void (*work)(void*), void* context) const {
   sigjmp_buf jump;
+  sigjmp_buf* volatile outer = g_copy_jump;
   if (sigsetjmp(jump, 0) != 0) {
-    g_copy_jump = nullptr;
+    g_copy_jump = outer;
     return false;
   }
   g_copy_jump = &jump;
-  std::memcpy(out, data_ + offset, n);
-  g_copy_jump = nullptr;
+  work(context);
+  g_copy_jump = outer;
   return true;
 }
+
 
 std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mode,
                                               int* error) const {

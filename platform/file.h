@@ -60,6 +60,10 @@ class File {
   // Writes all n bytes or throws (101 for a full disk).
   void Write(const void* buf, size_t n);
   void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+  // Writes the pieces one after the other, in as few system calls as the
+  // system allows (one large write costs the system less than many small
+  // ones). Throws like Write.
+  void WritePieces(const std::string_view* pieces, size_t count);
   void WriteAt(uint64_t offset, const void* buf, size_t n);
   void Seek(uint64_t offset);
   uint64_t Tell() const;
@@ -151,9 +155,9 @@ int SetReadOnly(std::string_view path, bool read_only);
 // The bytes of an input file: only an ordinary file is read (OpenMode::
 // kReadInput); nothing, with the DOS code in *error, when it cannot be opened.
 std::optional<std::string> ReadWholeFile(std::string_view path, int* error = nullptr);
-// Writes `bytes` to a temporary file (see TempFile) in the same directory,
-// flushes it to the disk and renames it over `path`: readers see the old or
-// the new file, never a part, also after a power loss.
+// Writes `bytes` as the new version of `path` (FileReplacement, flushed to
+// the disk): readers see the old or the new file, never a part, also after
+// a power loss. Throws DosError (5 for a file that may not be written).
 void WriteFileAtomic(std::string_view path, std::string_view bytes);
 // Appends `bytes` in one write to a file opened with O_APPEND (created when
 // missing), so that entries of programs appending at once never mix.
@@ -170,18 +174,49 @@ std::optional<std::string> GetEnv(const char* name);
 
 class TempFile;
 
+// How a file is replaced (FileReplacement).
+struct ReplaceOptions {
+  // Through a symbolic link the file it names is replaced and the link
+  // stays. Off for a file named by outside input (the name in a uuencoded
+  // file): a link planted under that name must not send the new file
+  // elsewhere, so the link itself is replaced.
+  bool follow_link = true;
+  // The new file is flushed to the disk before the rename, so that after a
+  // power loss the old file or the whole new one is there: for the files
+  // the gateway engine reads. Large outputs that only their user reads go
+  // without.
+  bool flush = true;
+  // A file that is there but may not be written (read-only, or another
+  // user's) is replaced all the same: the database passes replace
+  // read-only databases and indexes, as the DOS tools clear the attribute
+  // first. Otherwise it is refused (code 5), as writing it in place would
+  // be; a directory always is.
+  bool replace_read_only = false;
+};
+
 // A new version of a file, written beside it and put in its place at once,
-// so that readers see the old file or the new one, never a part. The new
-// file is a temporary file of these programs in the target's directory
-// (TempFile: "~TW" + five hexadecimal digits + ".$$$", held locked while it
-// exists; for a symbolic link, beside the file it points to, which is the
-// file replaced) and takes the permissions of the file it replaces. Until
-// Commit the target is untouched; an object dropped without Commit removes
-// its temporary file.
+// so that readers see the old file or the new one, never a part. The one
+// way these programs replace a file:
+//  - the new file is a temporary file of these programs in the target's
+//    directory (TempFile: "~TW" + five hexadecimal digits + ".$$$", held
+//    locked while it exists, so that a run that is killed leaves nothing
+//    the next run does not sweep away);
+//  - through a symbolic link the file it names is replaced (follow_link);
+//  - it takes the permissions of the file it replaces;
+//  - it is flushed to the disk before the rename (flush);
+//  - a backup of the old file is kept when asked (Commit).
+// Until Commit the target is untouched; an object dropped without Commit
+// removes its temporary file. Begin and Commit throw DosError; TryBegin and
+// TryCommit give the DOS code instead, for callers that report a failure
+// and go on (an editor saving a text).
 class FileReplacement {
  public:
-  // Creates the temporary file; throws DosError when it cannot.
-  static FileReplacement Begin(std::string_view path);
+  // Creates the temporary file.
+  static FileReplacement Begin(std::string_view path, const ReplaceOptions& options = {});
+  // Nothing, with the DOS code in *error, when the target may not be
+  // replaced or the temporary file cannot be made.
+  static std::optional<FileReplacement> TryBegin(std::string_view path, int* error,
+                                                 const ReplaceOptions& options = {});
   FileReplacement(FileReplacement&& other) noexcept;
   FileReplacement& operator=(FileReplacement&& other) noexcept;
   FileReplacement(const FileReplacement&) = delete;
@@ -191,18 +226,28 @@ class FileReplacement {
   // The new file, open for reading and writing (until Commit or Abandon).
   File& file();
   const std::string& temp_host_path() const { return temp_path_; }
-  // Flushes the new file to the disk and renames it over the target.
+  // The file that is replaced (its host path; through a followed link, the
+  // file the link names).
+  const std::string& target() const { return target_; }
+  // Gives the new file the permissions of the one it replaces, flushes it
+  // (ReplaceOptions::flush) and renames it over the target. With `backup`,
+  // the old target is first kept under that name (an older file of that
+  // name goes; the old target is linked there, or copied where it cannot
+  // be linked; none is kept when the name leads to the target itself).
   // Throws DosError, with the temporary file removed and the target as it
   // was.
-  void Commit();
+  void Commit(std::string_view backup = {});
+  // The same; 0 or the DOS code.
+  [[nodiscard]] int TryCommit(std::string_view backup = {});
   // Removes the temporary file (also done when the object is dropped).
   void Abandon();
 
  private:
-  FileReplacement(std::unique_ptr<TempFile> temp, std::string target);
+  FileReplacement(std::unique_ptr<TempFile> temp, std::string target, const ReplaceOptions& o);
   std::unique_ptr<TempFile> temp_;  // none once committed or abandoned
   std::string temp_path_;           // host path of the new file; empty then
   std::string target_;              // host path of the file replaced
+  ReplaceOptions options_;
 };
 
 // A private temporary directory (mode 0700) under TMPDIR, named
@@ -369,6 +414,19 @@ class MappedFile {
   // Copies the n bytes at `offset` (which must lie within size()) to `out`;
   // false when they are no longer in the file.
   bool Copy(uint64_t offset, size_t n, char* out) const;
+
+  // The mapped bytes, to be read only inside Guard: a read of a part that
+  // the file no longer has faults.
+  const char* data() const { return data_; }
+  // Runs work(context). A read of the mapping that faults (the file was cut
+  // short, or the disk failed) ends `work` at once, and Guard returns
+  // false. `work` is left by a jump: it must hold nothing that needs
+  // releasing (no allocation, no lock, no object with a destructor).
+  bool Guard(void (*work)(void* context), void* context) const;
+  template <class Fn>
+  bool Guard(Fn& fn) const {
+    return Guard([](void* f) { (*static_cast<Fn*>(f))(); }, &fn);
+  }
 
  private:
   MappedFile(const char* data, uint64_t size) : data_(data), size_(size) {}

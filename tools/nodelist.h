@@ -128,6 +128,16 @@ void ResolveNodelistFiles(std::string* public_list, std::string* private_list);
 
 class NodelistReaderCache;
 
+// How a compile reads its lists. The defaults suit lists of every size;
+// the others are there to reach every path in tests and benchmarks.
+struct NodelistCompileOptions {
+  // Bytes of list text per block: a list is parsed in blocks, which are
+  // joined in list order, so that several can be parsed at once.
+  size_t block_size = size_t(256) << 10;
+  // Blocks parsed at once; 0 picks by the list's size and the processors.
+  unsigned threads = 0;
+};
+
 // The work object of a compile or a dump: the current node line, the stamp
 // read by NodelistIsValid, and open list files for ReadNodeLine.
 class NodelistCompiler {
@@ -143,6 +153,7 @@ class NodelistCompiler {
   // Live progress ("Zone: Net: Node:") while compiling; on by default when
   // the console is a terminal, and then redrawn at most ten times a second.
   bool show_progress;
+  NodelistCompileOptions options;
 
   // The folder of the set that NodelistIsValid looked at. Its indexes are
   // opened through it (OpenSetFile), so that they belong to the stamp that

@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tw::nodelist_bytes {
 
@@ -107,6 +110,23 @@ inline uint64_t LowBytes(uint64_t x, size_t bytes) {
   return bytes >= 8 ? x : x & ((uint64_t(1) << (8 * bytes)) - 1);
 }
 
+// The value of the n (1 to 8) bytes at p when they are all decimal digits
+// (leading zeros allowed), eight at a time; false otherwise. Reads 8 bytes
+// at p.
+inline bool DecimalDigits(const char* p, size_t n, uint32_t* value) {
+  uint64_t keep = LowBytes(~uint64_t(0), n);
+  uint64_t x = Load64(p) & keep;
+  uint64_t high = kOnes * 0xF0 & keep, three = kOnes * 0x30 & keep;
+  // A digit is 0x30 to 0x39: high half 3, and still 3 after adding 6.
+  bool digits = ((x & high) == three) & (((x + kOnes * 0x06) & high) == three);
+  // The first digit in the lowest byte; the bytes below it count as zeros.
+  uint64_t v = (x & (kOnes * 0x0F)) << (8 * (8 - n));
+  v = (v * 2561) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  *value = uint32_t(((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+  return digits;
+}
+
 // A sysop name of n (at most 35) bytes of `raw` with underscores as
 // blanks, zeros after it, into the 48 bytes at out (8-aligned words).
 // Reads up to 40 bytes at raw.
@@ -123,54 +143,80 @@ inline void BlankUnderscores(const char* raw, size_t n, char* out) {
 // The user index form of a sysop name: the n (at most 35) bytes at raw
 // with underscores as blanks, upper-cased, the last word first ("Jane_Q_
 // Public" -> "PUBLIC JANE Q"), as long as the name, zeros after it up to
-// byte 35. Reads up to 48 bytes at raw; writes up to 43 bytes at out.
+// byte 35. Reads up to 84 bytes at raw; writes up to 84 bytes at out (the
+// bytes after byte 35 are scratch).
 #if defined(__SSE2__)
-// Sixteen bytes at a time: the name is cleaned into a zero-padded buffer,
-// its last blank found from a mask, and the two parts are put together
-// with unaligned copies.
-inline void UserIndexName(const char* raw, size_t n, char* out) {
-  const __m128i index0 = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i sixteen = _mm_set1_epi8(16);
+// Sixteen bytes at a time, each part cleaned from `raw` and stored straight
+// into `out`: nothing stored is loaded again, so no load waits for a store
+// that only partly covers it.
+namespace detail {
+// Underscores as blanks, a to z upper-cased.
+inline __m128i CleanName(__m128i v) {
   const __m128i under = _mm_set1_epi8('_'), blank = _mm_set1_epi8(' ');
   const __m128i below_a = _mm_set1_epi8('a' - 1), above_z = _mm_set1_epi8('z' + 1);
-  const __m128i case_bit = _mm_set1_epi8(0x20);
-  const __m128i len = _mm_set1_epi8(char(n));
-  alignas(16) char clean[96];
-  uint64_t blanks = 0;
-  __m128i index = index0;
-  for (int i = 0; i < 3; ++i) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 16 * i));
-    v = _mm_and_si128(v, _mm_cmpgt_epi8(len, index));  // zeros from byte n on
-    __m128i u = _mm_cmpeq_epi8(v, under);
-    v = _mm_or_si128(_mm_andnot_si128(u, v), _mm_and_si128(u, blank));
-    __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmpgt_epi8(above_z, v));
-    v = _mm_sub_epi8(v, _mm_and_si128(lower, case_bit));
-    blanks |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)))) << (16 * i);
-    _mm_store_si128(reinterpret_cast<__m128i*>(clean + 16 * i), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(clean + 48 + 16 * i), _mm_setzero_si128());
-    index = _mm_add_epi8(index, sixteen);
+  __m128i u = _mm_cmpeq_epi8(v, under);
+  v = _mm_or_si128(_mm_andnot_si128(u, v), _mm_and_si128(u, blank));
+  __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmpgt_epi8(above_z, v));
+  return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+}
+inline __m128i Load16(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// The first `limit` (at most 48) of 48 bytes kept, the rest zero.
+struct Bytes48 {
+  __m128i v[3];
+  void KeepBelow(size_t limit) {
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i sixteen = _mm_set1_epi8(16);
+    __m128i lim = _mm_set1_epi8(char(limit));
+    v[0] = _mm_and_si128(v[0], _mm_cmpgt_epi8(lim, index));
+    lim = _mm_sub_epi8(lim, sixteen);
+    v[1] = _mm_and_si128(v[1], _mm_cmpgt_epi8(lim, index));
+    lim = _mm_sub_epi8(lim, sixteen);
+    v[2] = _mm_and_si128(v[2], _mm_cmpgt_epi8(lim, index));
   }
-  alignas(16) char joined[96];
+  void Load(const char* p) {
+    v[0] = Load16(p), v[1] = Load16(p + 16), v[2] = Load16(p + 32);
+  }
+  void Clean() {
+    v[0] = CleanName(v[0]), v[1] = CleanName(v[1]), v[2] = CleanName(v[2]);
+  }
+  void Store(char* p) const {
+    Store16(p, v[0]), Store16(p + 16, v[1]), Store16(p + 32, v[2]);
+  }
+  uint64_t Equal(char c) const {
+    const __m128i x = _mm_set1_epi8(c);
+    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v[0], x)))) |
+           uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v[1], x)))) << 16 |
+           uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v[2], x)))) << 32;
+  }
+};
+}  // namespace detail
+
+inline void UserIndexName(const char* raw, size_t n, char* out) {
+  detail::Bytes48 name;
+  name.Load(raw);
+  name.KeepBelow(n);
+  name.Clean();
   // Bits past byte n are clear: n is at most 35, and those bytes are zero.
+  uint64_t blanks = name.Equal(' ');
   if (blanks == 0) {
-    std::memcpy(out, clean, 35);
+    name.Store(out);
     return;
   }
   size_t after = size_t(63 - __builtin_clzll(blanks)) + 1;  // the last word's start
   size_t tail = n - after;
-  for (int i = 0; i < 3; ++i)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(joined + 16 * i),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(clean + after + 16 * i)));
-  joined[tail] = ' ';
-  const __m128i head = _mm_set1_epi8(char(after - 1));
-  index = index0;
-  for (int i = 0; i < 3; ++i) {
-    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(clean + 16 * i));
-    v = _mm_and_si128(v, _mm_cmpgt_epi8(head, index));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(joined + tail + 1 + 16 * i), v);
-    index = _mm_add_epi8(index, sixteen);
-  }
-  std::memcpy(out, joined, 35);
+  // The last word, with zeros after it up to byte 48 ...
+  detail::Bytes48 last;
+  last.Load(raw + after);
+  last.KeepBelow(tail);
+  last.Clean();
+  last.Store(out);
+  out[tail] = ' ';
+  // ... then the words before it, zeros after them.
+  name.KeepBelow(after - 1);
+  name.Store(out + tail + 1);
 }
 #else
 // Each part is copied word by word straight from `raw`: first the last
@@ -201,6 +247,63 @@ inline void UserIndexName(const char* raw, size_t n, char* out) {
     Store64(out + tail + 1 + 8 * i, clean(LowBytes(Load64(raw + 8 * i), head - 8 * i)));
 }
 #endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TW_NODELIST_AVX2 1
+// UserIndexName on processors with AVX2: a name of up to 31 bytes in one
+// register, cleaned once and turned around with two byte shuffles (the
+// name read as a ring of n + 1 bytes, the last one a blank, started after
+// its last blank); longer names as above.
+__attribute__((target("avx2"))) inline void UserIndexNameAvx2(const char* raw, size_t n,
+                                                              char* out) {
+  if (n > 31) return UserIndexName(raw, n, out);
+  const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                         29, 30, 31);
+  const __m256i blank = _mm256_set1_epi8(' ');
+  const __m256i vn = _mm256_set1_epi8(char(n));
+  const __m256i inside = _mm256_cmpgt_epi8(vn, index);
+  __m256i v = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw)), inside);
+  __m256i under = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('_'));
+  v = _mm256_xor_si256(v, _mm256_and_si256(under, _mm256_set1_epi8('_' ^ ' ')));
+  __m256i from_a = _mm256_sub_epi8(v, _mm256_set1_epi8('a'));
+  __m256i lower = _mm256_cmpeq_epi8(_mm256_min_epu8(from_a, _mm256_set1_epi8(25)), from_a);
+  v = _mm256_sub_epi8(v, _mm256_and_si256(lower, _mm256_set1_epi8(0x20)));
+  uint32_t blanks = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, blank)));
+  std::memset(out + 32, 0, 4);  // bytes 32 to 34 are zero: n is at most 31
+  if (blanks == 0) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+    return;
+  }
+  size_t after = size_t(31 - __builtin_clz(blanks)) + 1;  // the last word's start
+  // out[j] = ring[(j + after) mod (n + 1)] for j < n, zero after it; the
+  // ring is the name with a blank at n.
+  v = _mm256_or_si256(v, _mm256_and_si256(_mm256_cmpeq_epi8(index, vn), blank));
+  __m256i at = _mm256_add_epi8(index, _mm256_set1_epi8(char(after)));
+  at = _mm256_sub_epi8(at, _mm256_and_si256(_mm256_cmpgt_epi8(at, vn), _mm256_set1_epi8(char(n + 1))));
+  at = _mm256_or_si256(at, _mm256_andnot_si256(inside, _mm256_set1_epi8(char(0x80))));
+  // A shuffle picks within 16 bytes: from the first half where `at` is
+  // below 16, from the second where it is 16 to 31 (0x80 gives zero).
+  __m256i first = _mm256_permute2x128_si256(v, v, 0x00);
+  __m256i second = _mm256_permute2x128_si256(v, v, 0x11);
+  __m256i high = _mm256_cmpgt_epi8(at, _mm256_set1_epi8(15));
+  __m256i pick_first = _mm256_or_si256(at, high);
+  __m256i pick_second = _mm256_or_si256(_mm256_sub_epi8(at, _mm256_set1_epi8(16)),
+                                        _mm256_andnot_si256(high, _mm256_set1_epi8(char(0x80))));
+  __m256i r = _mm256_or_si256(_mm256_shuffle_epi8(first, pick_first),
+                              _mm256_shuffle_epi8(second, pick_second));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), r);
+}
+#endif
+
+using UserIndexNameFn = void (*)(const char* raw, size_t n, char* out);
+// The UserIndexName that this processor runs fastest.
+inline UserIndexNameFn FastUserIndexName() {
+#if defined(TW_NODELIST_AVX2)
+  if (__builtin_cpu_supports("avx2")) return UserIndexNameAvx2;
+#endif
+  return UserIndexName;
+}
 
 // Walks the commas of a text in order.
 class CommaWalker {

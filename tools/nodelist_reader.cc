@@ -12,14 +12,30 @@
 
 namespace tw {
 
-NodelistLineScanner::NodelistLineScanner(File& file, size_t max_text, size_t buffer_size)
-    : file_(file), max_text_(max_text) {
-  capacity_ = (std::max(buffer_size, max_text + 2) + 63) / 64 * 64;
-  buf_ = std::make_unique<PageBuffer>(capacity_ + kPage + kSlack);
-  data_ = buf_->data();
-  // Two words after the data: BitmapCommas reads them.
-  eol_bits_.resize(capacity_ / 64 + 2);
-  comma_bits_.resize(capacity_ / 64 + 2);
+NodelistLineScanner::NodelistLineScanner(size_t max_text, size_t window)
+    : max_text_(max_text),
+      capacity_((std::max(window, max_text + 2) + 63) / 64 * 64),
+      copy_(capacity_ + kSlack),
+      // Two words after the data: BitmapCommas reads them.
+      eol_bits_(capacity_ / 64 + 2),
+      comma_bits_(capacity_ / 64 + 2) {}
+
+bool NodelistLineScanner::Start(const char* data, size_t size, size_t readable,
+                                uint64_t offset) {
+  bool whole = true;
+  // The list is a DOS text: a Ctrl-Z ends it.
+  if (const void* z = std::memchr(data, kDosTextEnd, size)) {
+    size = size_t(static_cast<const char*>(z) - data);
+    whole = false;
+  }
+  text_ = data;
+  size_ = size;
+  readable_ = readable;
+  offset_ = offset;
+  base_ = offset;
+  begin_ = 0;
+  Slide();
+  return whole;
 }
 
 namespace {
@@ -30,8 +46,7 @@ void ClassifyBlocks(const char* p, size_t words, size_t last, uint64_t* eol, uin
     nodelist_bytes::Classify64(p + 64 * w, w + 1 == words ? last : 64, &eol[w], &comma[w]);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TW_NODELIST_AVX2 1
+#if defined(TW_NODELIST_AVX2)
 // The same, 32 bytes at a time, on processors that have AVX2.
 __attribute__((target("avx2"))) void ClassifyBlocksAvx2(const char* p, size_t words,
                                                         size_t last, uint64_t* eol,
@@ -75,47 +90,42 @@ void NodelistLineScanner::Classify() {
   for (size_t w = words; w < words + 2; ++w) eol_bits_[w] = comma_bits_[w] = 0;
 }
 
-// The bytes not handed out yet go to the front of the window, placed so
-// that each byte's place in the buffer and its place in the file lie alike
-// within a page: the kernel's copy into the buffer then runs at full
-// speed (see PageBuffer).
-void NodelistLineScanner::KeepFrom(size_t from) {
-  size_t keep = end_ - from;
-  uint64_t at = base_ + from;
-  char* to = buf_->data() + size_t(at % kPage);
-  std::memmove(to, data_ + from, keep);
-  data_ = to;
-  base_ = at;
-  end_ = keep;
+bool NodelistLineScanner::Slide() {
+  size_t from = std::min(size_t(base_ + begin_ - offset_), size_);
+  size_t n = std::min(capacity_, size_ - from);
+  const char* p = text_ + from;
+  if (from + n + kSlack > readable_) {
+    // Near the end of what may be read: the window is copied.
+    std::memcpy(copy_.data(), p, n);
+    std::memset(copy_.data() + n, 0, kSlack);
+    p = copy_.data();
+  }
+  data_ = p;
+  base_ = offset_ + from;
   begin_ = 0;
-}
-
-bool NodelistLineScanner::Refill() {
-  if (eof_) return false;
-  size_t capacity = capacity_;
-  if (begin_ == 0 && end_ == capacity) {
-    // One line fills the buffer: keep its head, drop the rest but the last
-    // byte (it may be the CR of a CR LF).
-    if (!long_line_) {
-      long_line_ = true;
-      long_offset_ = base_;
-      long_head_.assign(data_, max_text_);
-    }
-    KeepFrom(end_ - 1);
-  } else if (begin_ > 0) {
-    KeepFrom(begin_);
-  }
-  size_t want = capacity - end_;
-  size_t n = file_.Read(data_ + end_, want);
-  if (n < want) eof_ = true;
-  // The list is a DOS text: a Ctrl-Z ends it.
-  if (const void* z = std::memchr(data_ + end_, kDosTextEnd, n)) {
-    n = size_t(static_cast<const char*>(z) - (data_ + end_));
-    eof_ = true;
-  }
-  end_ += n;
+  end_ = n;
+  last_ = from + n == size_;
   Classify();
   return n > 0;
+}
+
+void NodelistLineScanner::TakeLongLine(size_t searched_to, ScannedLine* line) {
+  // The line's end is the first CR or LF in the text after the window.
+  const char* p = text_ + size_t(base_ - offset_);
+  size_t rest = size_ - size_t(base_ - offset_);
+  size_t len = rest;
+  if (const void* lf = std::memchr(p + searched_to, '\n', rest - searched_to))
+    len = size_t(static_cast<const char*>(lf) - p);
+  if (const void* cr = std::memchr(p + searched_to, '\r', len - searched_to))
+    len = size_t(static_cast<const char*>(cr) - p);
+  size_t ending = len == rest ? 0 : 1;
+  if (ending == 1 && p[len] == '\r' && len + 1 < rest && p[len + 1] == '\n') ending = 2;
+  // Its head is in the window, with its commas.
+  line->offset = base_;
+  line->text = std::string_view(data_, std::min(len, max_text_));
+  line->comma_bits = comma_bits_.data();
+  line->bit_base = 0;
+  begin_ = len + ending;  // past the window: the next call moves it
 }
 
 bool NodelistReaderCache::Read(uint8_t list, const std::string& name, uint64_t limit,

@@ -19,58 +19,62 @@ namespace tw {
 struct ScannedLine {
   uint64_t offset = 0;    // of the line's first byte in the file
   std::string_view text;  // the line without its end, cut to `max_text`
-  // The commas of the text as bits, or null: bit i of word i / 64 stands
-  // for byte i of the scanner's buffer, and the text starts at byte
-  // `bit_base` of it.
+  // The commas of the text as bits: bit i of word i / 64 stands for byte i
+  // of the scanner's window, and the text starts at byte `bit_base` of it.
   const uint64_t* comma_bits = nullptr;
   size_t bit_base = 0;
 };
 
-// Splits a file into lines. A line ends with CR LF, LF or a CR that is not
-// followed by LF; the last line may have no end at all. Each line's offset
-// counts every byte before it, so lines of any length and any mix of line
-// ends give true offsets. Only the first `max_text` bytes of a line are
-// kept; the rest is skipped. A Ctrl-Z ends the text (DosText). The text
-// stays valid until the next call.
+// Splits a text in memory into lines. A line ends with CR LF, LF or a CR
+// that is not followed by LF; the last line may have no end at all. Each
+// line's offset counts every byte before it, so lines of any length and
+// any mix of line ends give true offsets. Only the first `max_text` bytes
+// of a line are kept; the rest is skipped. A Ctrl-Z ends the text
+// (DosText). The text stays valid until the next call.
 //
-// The file is read into a buffer; each window of `buffer_size` bytes is
-// classified once, 64 bytes at a time, into bitmaps of its line ends and
-// its commas; lines and fields are then found by bit scans.
+// Each window of the text is classified once, 64 bytes at a time, into
+// bitmaps of its line ends and its commas; lines and fields are then found
+// by bit scans.
 class NodelistLineScanner {
  public:
-  explicit NodelistLineScanner(File& file, size_t max_text = 255,
-                               size_t buffer_size = size_t(128) << 10);
+  // A scanner with bitmaps for windows of `window` bytes.
+  explicit NodelistLineScanner(size_t max_text = 255, size_t window = size_t(128) << 10);
 
-  // False at the end of the file.
+  // Scans the `size` bytes at `data`, whose first byte is at `offset` of
+  // its file, up to the first Ctrl-Z. The bytes from data up to data +
+  // readable (at least size) may be read; near their end the scanner works
+  // on a copy. Returns false when a Ctrl-Z cut the text short.
+  bool Start(const char* data, size_t size, size_t readable, uint64_t offset);
+
+  // False at the end of the text.
   bool Next(ScannedLine* line);
 
-  // Bytes after the data that the block masks may read.
-  static constexpr size_t kSlack = 64;
+  // Bytes after the data that the block masks and the field readers may
+  // read.
+  static constexpr size_t kSlack = 128;
 
  private:
   // The next CR or LF at or after `from`, or end_ when there is none.
   size_t FindLineEnd(size_t from) const;
-  // Reads more; false when the file has nothing more.
-  bool Refill();
+  // Moves the window to the first byte not handed out; false at the end.
+  bool Slide();
+  // A line that starts the window and does not end in it: its end is found
+  // in the text after the window.
+  void TakeLongLine(size_t searched_to, ScannedLine* line);
   void Classify();
 
-  File& file_;
   size_t max_text_;
-  size_t capacity_;                // bytes of a window
-  static constexpr size_t kPage = 4096;
-  void KeepFrom(size_t from);
-
-  std::unique_ptr<PageBuffer> buf_;
-  char* data_ = nullptr;  // the window, in buf_
+  size_t capacity_;  // bytes of a window
+  PageBuffer copy_;  // the last window, where fewer than kSlack bytes follow it
   std::vector<uint64_t> eol_bits_, comma_bits_;
+  const char* data_ = nullptr;  // the window
   size_t begin_ = 0, end_ = 0;  // the bytes of the window not yet handed out
   uint64_t base_ = 0;           // file offset of data_[0]
-  bool eof_ = false;
-  // A line longer than the buffer: its head and offset, kept while the
-  // rest of it is skipped.
-  bool long_line_ = false;
-  uint64_t long_offset_ = 0;
-  std::string long_head_;
+  bool last_ = false;           // the window ends the text
+  // The text: all of it, and how far it may be read.
+  const char* text_ = nullptr;
+  size_t size_ = 0, readable_ = 0;
+  uint64_t offset_ = 0;
 };
 
 // Open list files for reading a node's line at its offset. A list is mapped
@@ -118,30 +122,32 @@ inline bool NodelistLineScanner::Next(ScannedLine* line) {
     if (e < end_) {
       ending = 1;
       if (data_[e] == '\r') {
-        if (e + 1 == end_ && !eof_) {
-          Refill();  // is it CR LF?
-          continue;
+        if (e + 1 == end_ && !last_) {
+          // Is it CR LF? The next window tells.
+          if (begin_ > 0) {
+            Slide();
+            continue;
+          }
+          TakeLongLine(e, line);
+          return true;
         }
         if (e + 1 < end_ && data_[e + 1] == '\n') ending = 2;
       }
-    } else if (!eof_) {
-      Refill();
-      continue;
-    } else if (begin_ == end_ && !long_line_) {
-      return false;  // the end of the file, after a line end
+    } else if (!last_) {
+      if (begin_ > 0) {
+        Slide();
+        continue;
+      }
+      TakeLongLine(end_, line);
+      return true;
+    } else if (begin_ >= end_) {
+      return false;  // the end of the text, after a line end
     }
     // [begin_, e) is a line; `ending` bytes follow it.
-    if (long_line_) {
-      line->offset = long_offset_;
-      line->text = long_head_;
-      line->comma_bits = nullptr;
-      long_line_ = false;
-    } else {
-      line->offset = base_ + begin_;
-      line->text = std::string_view(data_ + begin_, std::min(e - begin_, max_text_));
-      line->comma_bits = comma_bits_.data();
-      line->bit_base = begin_;
-    }
+    line->offset = base_ + begin_;
+    line->text = std::string_view(data_ + begin_, std::min(e - begin_, max_text_));
+    line->comma_bits = comma_bits_.data();
+    line->bit_base = begin_;
     begin_ = e + ending;
     return true;
   }

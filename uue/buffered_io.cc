@@ -1,5 +1,6 @@
 #include "uue/buffered_io.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -27,26 +28,47 @@ const char* FindLineEnd(const char* p, const char* e) {
 
 }  // namespace
 
+ReadWindow::ReadWindow(File* file, size_t capacity)
+    : file_(file), capacity_(capacity), buf_(capacity + kPage), data_(buf_.data()),
+      offset_(file->Tell()) {
+  data_ = buf_.data() + offset_ % kPage;
+}
+
+bool ReadWindow::Refill(size_t keep, size_t* end) {
+  size_t rest = *end - keep;
+  uint64_t at = offset_ + keep;
+  char* to = buf_.data() + at % kPage;
+  std::memmove(to, data_ + keep, rest);
+  data_ = to;
+  offset_ = at;
+  size_t n = file_->Read(data_ + rest, capacity_ - rest);
+  *end = rest + n;
+  return n > 0;
+}
+
+void ReadWindow::Grow() {
+  PageBuffer bigger(2 * capacity_ + kPage);
+  char* to = bigger.data() + offset_ % kPage;
+  std::memcpy(to, data_, capacity_);
+  buf_ = std::move(bigger);
+  data_ = to;
+  capacity_ *= 2;
+}
+
 TextLineReader::TextLineReader(File* file, size_t buffer_size)
-    : file_(file), buf_(buffer_size < 64 ? 64 : buffer_size) {}
+    : window_(file, buffer_size < 64 ? 64 : buffer_size) {}
 
 void TextLineReader::Fill() {
-  if (pos_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-  }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a very long line
-  size_t n = file_->Read(buf_.data() + end_, buf_.size() - end_);
-  if (n == 0) eof_ = true;
-  end_ += n;
+  if (pos_ == 0 && end_ == window_.capacity()) window_.Grow();  // a very long line
+  if (!window_.Refill(pos_, &end_)) eof_ = true;
+  pos_ = 0;
 }
 
 bool TextLineReader::Next(std::string_view* line) {
   for (;;) {
     if (stopped_) return false;
-    const char* b = buf_.data() + pos_;
-    const char* e = buf_.data() + end_;
+    const char* b = window_.data() + pos_;
+    const char* e = window_.data() + end_;
     const char* stop = FindLineEnd(b, e);
     // Unterminated text, or a CR whose LF may be in the next read.
     if (!eof_ && (stop == e || (*stop == '\r' && stop + 1 == e))) {
@@ -64,35 +86,28 @@ bool TextLineReader::Next(std::string_view* line) {
       stopped_ = true;
       return stop != b;
     }
-    pos_ = size_t(stop - buf_.data()) + 1;
-    if (*stop == '\r' && pos_ < end_ && buf_[pos_] == '\n') ++pos_;
+    pos_ = size_t(stop - window_.data()) + 1;
+    if (*stop == '\r' && pos_ < end_ && window_.data()[pos_] == '\n') ++pos_;
     return true;
   }
 }
 
 BlockReader::BlockReader(File* file, size_t block_size, size_t buffer_size)
-    : file_(file), block_(block_size) {
-  size_t blocks = buffer_size / block_size;
-  buf_.resize((blocks < 2 ? 2 : blocks) * block_size);
-}
+    : block_(block_size),
+      window_(file, std::max<size_t>(buffer_size / block_size, 2) * block_size) {}
 
 void BlockReader::Fill() {
-  if (pos_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-  }
-  while (!eof_ && end_ < buf_.size()) {
-    size_t n = file_->Read(buf_.data() + end_, buf_.size() - end_);
-    if (n == 0) eof_ = true;
-    end_ += n;
-  }
+  // The unread bytes to the front, then reads until the window is full.
+  bool more = window_.Refill(pos_, &end_);
+  pos_ = 0;
+  while (more && end_ < window_.capacity()) more = window_.Refill(0, &end_);
+  if (!more) eof_ = true;
 }
 
 std::string_view BlockReader::NextBlock() {
   if (end_ - pos_ < block_ && !eof_) Fill();
   size_t n = end_ - pos_ < block_ ? end_ - pos_ : block_;
-  std::string_view r(buf_.data() + pos_, n);
+  std::string_view r(window_.data() + pos_, n);
   pos_ += n;
   return r;
 }
@@ -103,7 +118,7 @@ bool BlockReader::AtEnd() {
 }
 
 BufferedWriter::BufferedWriter(File* file, size_t buffer_size)
-    : file_(file), buf_(buffer_size < kMaxReserve ? kMaxReserve : buffer_size) {}
+    : file_(file), buf_(std::max(buffer_size, kMaxReserve)) {}
 
 void BufferedWriter::Append(std::string_view bytes) {
   if (used_ + bytes.size() > buf_.size()) {

@@ -6,13 +6,38 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/file.h"
 
 namespace tw::uue {
 
 inline constexpr size_t kIoBufferSize = size_t(1) << 20;
+
+// A read window over a file that keeps buffer and file in step within a
+// page: the buffer starts on a page boundary, and the unread rest of a
+// window is moved to where its place in the file falls within a page, so
+// that every read lands at an address that lies like its file offset (the
+// kernel's copy into a buffer out of step runs at a fraction of the speed
+// on some processors; see PageBuffer).
+class ReadWindow {
+ public:
+  ReadWindow(File* file, size_t capacity);
+  const char* data() const { return data_; }
+  size_t capacity() const { return capacity_; }
+  // Moves the bytes from `keep` on to the front of the window and reads
+  // once into the room after them; false when the file has no more.
+  bool Refill(size_t keep, size_t* end);
+  // Doubles the room (for a line longer than the window).
+  void Grow();
+
+ private:
+  static constexpr size_t kPage = 4096;
+  File* file_;
+  size_t capacity_;
+  PageBuffer buf_;
+  char* data_;           // the window, in buf_
+  uint64_t offset_ = 0;  // file offset of data_[0]
+};
 
 // Lines of a DOS text file. A line ends at CR LF, LF or CR alone; Ctrl-Z
 // (26) ends the text, as it does for DOS text files. Lines may be of any
@@ -27,8 +52,7 @@ class TextLineReader {
  private:
   void Fill();
 
-  File* file_;
-  std::vector<char> buf_;
+  ReadWindow window_;
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;      // the file has no more bytes
   bool stopped_ = false;  // Ctrl-Z seen
@@ -47,9 +71,8 @@ class BlockReader {
  private:
   void Fill();
 
-  File* file_;
   size_t block_;
-  std::vector<char> buf_;
+  ReadWindow window_;
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
 };
@@ -72,7 +95,7 @@ class BufferedWriter {
 
  private:
   File* file_;
-  std::vector<char> buf_;
+  PageBuffer buf_;  // on a page boundary, as the reads' (see ReadWindow)
   size_t used_ = 0;
 };
 

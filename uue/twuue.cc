@@ -137,33 +137,32 @@ class PartFolder {
   std::optional<DirectoryHandle> handle_;
 };
 
-// The decoded file under a temporary name in the output's directory (a
-// TempFile: recognisable and locked, so that the next run removes it if
-// this one is killed), given the output's name when decoding ends. Until
-// then (and when anything goes wrong) a file of the output's name is left
-// as it was.
+// The decoded file as the new version of the output (FileReplacement: a
+// temporary file in the output's directory, recognisable and locked, so
+// that the next run removes it if this one is killed), put in its place
+// when decoding ends. Until then (and when anything goes wrong) a file of
+// the output's name is left as it was. The name comes from the encoded
+// file: a link of that name is replaced, never written through, and the
+// output is not flushed (no other program waits for it).
 class PendingOutput {
  public:
   // Creates the temporary file; false (after a message) when the output
   // cannot be replaced.
   bool Create(const std::string& output, const Report& report) {
-    std::optional<DirEntry> existing = StatPath(output);
-    int refused = existing && (existing->is_dir || existing->read_only) ? 5 : 0;
-    if (refused == 0) {
-      try {
-        temp_ = std::make_unique<TempFile>(TempFile::Create(DirectoryOf(output)));
-      } catch (const DosError& e) {
-        refused = e.code();
-      }
-    }
-    if (!temp_) {
+    ReplaceOptions o;
+    o.follow_link = false;
+    o.flush = false;
+    int error = 0;
+    file_ = FileReplacement::TryBegin(output, &error, o);
+    if (!file_) {
+      std::optional<DirEntry> existing = StatPath(output);
       report(" cannot decode into " + output + ": " +
              (existing && existing->is_dir ? std::string("it is a directory")
-                                           : FileErrorText(refused)));
+                                           : FileErrorText(error)));
       return false;
     }
     output_ = output;
-    writer_ = std::make_unique<BufferedWriter>(&temp_->file());
+    writer_ = std::make_unique<BufferedWriter>(&file_->file());
     return true;
   }
 
@@ -175,18 +174,17 @@ class PendingOutput {
     if (!writer_) return true;
     writer_->Flush();
     writer_.reset();
-    int error = temp_->ReplaceInto(output_);
+    int error = file_->TryCommit();
+    file_.reset();
     if (error != 0) {
       report(" cannot decode into " + output_ + ": " + FileErrorText(error));
       return false;
     }
-    temp_->file().Close();
-    temp_.reset();
     return true;
   }
 
  private:
-  std::unique_ptr<TempFile> temp_;  // removed when dropped unless renamed
+  std::optional<FileReplacement> file_;  // removed when dropped unless put in place
   std::unique_ptr<BufferedWriter> writer_;
   std::string output_;
 };

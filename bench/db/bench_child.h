@@ -124,13 +124,14 @@ inline Measure Spawn(const std::string& self, const std::string& mode, const std
 template <class Prepare>
 Measure Best(const std::string& self, const std::string& mode, const std::string& file,
              const std::string& dir, int runs, Prepare prepare) {
+  // The best wall time and, apart from it, the best process time.
   Measure best;
   for (int i = 0; i < runs; ++i) {
     prepare();
     Measure m = Spawn(self, mode, file, dir);
-    long peak = std::max(best.peak_kb, m.peak_kb);
-    if (i == 0 || m.wall < best.wall) best = m;
-    best.peak_kb = peak;
+    best.wall = i == 0 ? m.wall : std::min(best.wall, m.wall);
+    best.cpu = i == 0 ? m.cpu : std::min(best.cpu, m.cpu);
+    best.peak_kb = std::max(best.peak_kb, m.peak_kb);
   }
   return best;
 }

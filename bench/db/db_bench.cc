@@ -128,13 +128,15 @@ int main(int argc, char** argv) {
               "process (CPU) time in brackets. Floor: copying the same file (read, write, flush,\n"
               "rename). Peak: the peak resident set less that of an idle process (%ld KiB).\n\n",
               runs, idle.peak_kb);
-  std::printf("| work | records | file MB | floor ms | work ms | x floor | peak MB |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| work | records | file MB | floor ms | work ms | x floor | x floor (process) | "
+              "peak MB |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
   auto row = [&](const char* what, size_t records, double mb, const Measure& floor,
                  const Measure& work) {
-    std::printf("| %s | %zu | %.1f | %.0f (%.0f) | %.0f (%.0f) | %.2f | %.1f |\n", what, records,
-                mb, floor.wall * 1e3, floor.cpu * 1e3, work.wall * 1e3, work.cpu * 1e3,
-                work.wall / floor.wall, double(work.peak_kb - idle.peak_kb) * 1024 / 1e6);
+    std::printf("| %s | %zu | %.1f | %.0f (%.0f) | %.0f (%.0f) | %.2f | %.2f | %.1f |\n", what,
+                records, mb, floor.wall * 1e3, floor.cpu * 1e3, work.wall * 1e3, work.cpu * 1e3,
+                work.wall / floor.wall, work.cpu / floor.cpu,
+                double(work.peak_kb - idle.peak_kb) * 1024 / 1e6);
     std::fflush(stdout);
   };
 

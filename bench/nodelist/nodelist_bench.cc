@@ -1,13 +1,16 @@
-// Compiles synthetic nodelists of about 40,000 and 400,000 node lines and
-// compares the time with the floor of merely reading the file.
+// Compiles synthetic nodelists of 40,000, 400,000 and 4,000,000 node lines
+// and compares the time with the floor of reading the list and writing the
+// index's bytes.
 //
 //   nodelist_bench [--runs N] [--dir DIR]
 //
 // Every measurement runs in a fresh process of its own (this program started
 // again with --child), so that its peak resident memory is its own; the
 // figure reported is that peak less the peak of a process that does
-// nothing (both read from the child's own VmHWM). Times are the child's process (CPU) time around the work itself,
-// the best of N runs, with the file in the page cache.
+// nothing (both read from the child's own VmHWM). Times are the child's
+// process (CPU) time and wall time around the work itself, each the best of
+// N runs, with the file in the page cache. The larger lists are compiled
+// twice: as TWTOOLS COMPILE does it (on several threads) and on one thread.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,10 +74,28 @@ int RunChild(const std::string& mode, const std::string& file, const std::string
     tw::PageBuffer buf(size_t(1) << 20);
     while (size_t n = f.Read(buf.data(), buf.size())) count += n;
   } else if (mode == "scan") {
+    // Reading the list in pieces of whole lines and finding every line.
     File f = File::Open(file, OpenMode::kRead);
-    tw::NodelistLineScanner scanner(f);
+    constexpr size_t kPiece = size_t(1) << 20;
+    tw::PageBuffer buf(2 * kPiece + tw::NodelistLineScanner::kSlack);
+    tw::NodelistLineScanner scanner(255, 2 * kPiece);
     tw::ScannedLine line;
-    while (scanner.Next(&line)) ++count;
+    size_t kept = 0;
+    uint64_t at = 0;
+    for (;;) {
+      size_t n = kept + f.Read(buf.data() + kept, kPiece);
+      bool end = n == kept;
+      size_t whole = n;
+      if (!end)
+        while (whole > 0 && buf[whole - 1] != '\n') --whole;
+      if (whole == 0) whole = n;
+      scanner.Start(buf.data(), whole, buf.size(), at);
+      while (scanner.Next(&line)) ++count;
+      if (end) break;
+      std::memmove(buf.data(), buf.data() + whole, n - whole);
+      kept = n - whole;
+      at += whole;
+    }
   } else if (mode == "floor") {
     // Reading the list and writing index files of the compile's size (dir
     // holds "BYTES" for it), each under a temporary name put in place.
@@ -94,9 +115,11 @@ int RunChild(const std::string& mode, const std::string& file, const std::string
       out.Close();
       tw::RenamePath(out_dir + name + ".new", out_dir + name);
     }
-  } else if (mode == "compile") {
+  } else if (mode == "compile" || mode == "compile1") {
+    // As TWTOOLS COMPILE does it, or parsed on this one thread.
     tw::NodelistCompiler work;
     work.show_progress = false;
+    if (mode == "compile1") work.options.threads = 1;
     int rc = tw::CompileNodelist('A', "1:1/1", dir, file, "", work);
     if (rc != tw::kCompileOk) {
       std::fprintf(stderr, "compile failed: %d\n", rc);
@@ -162,9 +185,12 @@ Sample Spawn(const std::string& self, const std::string& mode, const std::string
 
 Sample Best(const std::string& self, const std::string& mode, const std::string& file,
             const std::string& dir, int runs) {
+  // The best process time and, apart from it, the best wall time.
   Sample best;
+  double wall = 0;
   for (int i = 0; i < runs; ++i) {
     Sample s = Spawn(self, mode, file, dir);
+    wall = i == 0 ? s.wall : std::min(wall, s.wall);
     if (i == 0 || s.cpu < best.cpu) {
       long rss = std::max(best.max_rss_kb, s.max_rss_kb);
       best = s;
@@ -173,6 +199,7 @@ Sample Best(const std::string& self, const std::string& mode, const std::string&
       best.max_rss_kb = std::max(best.max_rss_kb, s.max_rss_kb);
     }
   }
+  best.wall = wall;
   return best;
 }
 
@@ -204,16 +231,19 @@ int main(int argc, char** argv) {
   const Case cases[] = {{40000, true}, {400000, true}, {400000, false}, {4000000, true}};
 
   Sample idle = Best(self, "idle", "-", dir, 3);
-  std::printf("Process time of one core, best of %d runs; file in the page cache.\n", runs);
+  std::printf("Best of %d runs, each in a fresh process; file in the page cache.\n", runs);
   std::printf("Peak memory: the compiling process's peak resident set less that of an idle "
               "process (%ld KiB).\n\n",
               idle.max_rss_kb);
   std::printf("\"read\" is reading the list; \"floor\" reading it and writing the index's bytes\n"
               "into two new files put in place, the unavoidable I/O of a compile.\n\n");
-  std::printf("| node lines | line ends | list MB | read ms | floor ms | split lines ms | "
-              "compile ms (user + sys) | compile wall ms | compile MB/s | x read | x floor | "
-              "index MB | peak MB | peak / index |\n");
-  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("\"threads\": as TWTOOLS COMPILE parses (\"default\": on several threads for a\n"
+              "large list), or on one thread. \"x floor\" compares process times, \"x floor\n"
+              "(wall)\" wall times.\n\n");
+  std::printf("| node lines | line ends | threads | list MB | read ms | floor ms (wall ms) | "
+              "split lines ms | compile ms (user + sys) | compile wall ms | MB/s (wall) | "
+              "x floor | x floor (wall) | index MB | peak MB | peak / index |\n");
+  std::printf("|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   double small_cpu = 0, small_lines = 0;
   for (const Case& c : cases) {
     tw::bench::NodelistGenOptions o;
@@ -231,18 +261,23 @@ int main(int argc, char** argv) {
     Sample scan = Best(self, "scan", file, dir, runs);
     Sample compile = Best(self, "compile", file, dir, runs);
     Sample floor = Best(self, "floor", file, dir + ":" + std::to_string(compile.count), runs);
-    double index_mb = double(compile.count) / 1e6;
-    double peak_mb = double(compile.max_rss_kb - idle.max_rss_kb) * 1024 / 1e6;
-    std::printf("| %zu | %s | %.1f | %.1f | %.1f | %.1f | %.1f (%.1f + %.1f) | %.1f | %.0f | %.1f | "
-                "%.2f | %.1f | %.1f | %.2f |\n",
-                c.node_lines, c.crlf ? "CR LF" : "LF", mb, read.cpu * 1e3, floor.cpu * 1e3,
-                scan.cpu * 1e3, compile.cpu * 1e3, compile.user * 1e3, compile.sys * 1e3,
-                compile.wall * 1e3, mb / compile.cpu, compile.cpu / read.cpu,
-                compile.cpu / floor.cpu, index_mb, peak_mb, peak_mb / index_mb);
-    std::fflush(stdout);
+    auto row = [&](const char* threads, const Sample& s) {
+      double index_mb = double(s.count) / 1e6;
+      double peak_mb = double(s.max_rss_kb - idle.max_rss_kb) * 1024 / 1e6;
+      std::printf("| %zu | %s | %s | %.1f | %.1f | %.1f (%.1f) | %.1f | %.1f (%.1f + %.1f) | %.1f | "
+                  "%.0f | %.2f | %.2f | %.1f | %.1f | %.2f |\n",
+                  c.node_lines, c.crlf ? "CR LF" : "LF", threads, mb, read.cpu * 1e3,
+                  floor.cpu * 1e3, floor.wall * 1e3, scan.cpu * 1e3, s.cpu * 1e3, s.user * 1e3,
+                  s.sys * 1e3, s.wall * 1e3, mb / s.wall, s.cpu / floor.cpu, s.wall / floor.wall,
+                  index_mb, peak_mb, peak_mb / index_mb);
+      std::fflush(stdout);
+    };
+    row("default", compile);
+    if (c.node_lines >= 400000) row("one", Best(self, "compile1", file, dir, runs));
     if (c.node_lines == 400000 && c.crlf) small_cpu = compile.cpu, small_lines = double(c.node_lines);
     if (c.node_lines == 4000000 && small_cpu > 0)
-      std::printf("\nGrowth from 400,000 to 4,000,000 lines (1.0 = linear): %.2f\n",
+      std::printf("\nGrowth of the process time from 400,000 to 4,000,000 lines (1.0 = linear): "
+                  "%.2f\n",
                   (compile.cpu / small_cpu) / (double(c.node_lines) / small_lines));
     tw::RemoveFile(file);
     tw::RemoveFile(dir + "A.MDX");

@@ -2,6 +2,7 @@
 #include "db/record_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -168,15 +169,23 @@ TEST_F(RecordFileTest, RewriteOrdersWithOneOrManyWindows) {
   std::string all;
   for (size_t i = 0; i < n; ++i) all += Rec(i);
 
-  for (size_t window : {size_t(1) << 20, size_t(100) * kRs, size_t(7) * kRs, kRs}) {
+  // One window (from a mapping of the file, or read through) and many.
+  struct Way {
+    size_t window;
+    bool map;
+  };
+  for (Way way : {Way{size_t(1) << 20, true}, Way{size_t(1) << 20, false},
+                  Way{size_t(100) * kRs, true}, Way{size_t(7) * kRs, true}, Way{kRs, true}}) {
     for (const std::vector<uint32_t>* order : {&shuffled, &reversed, &mostly_in_order, &dropping}) {
-      SCOPED_TRACE("window " + std::to_string(window) + ", " + std::to_string(order->size()));
+      SCOPED_TRACE("window " + std::to_string(way.window) + (way.map ? " mapped, " : ", ") +
+                   std::to_string(order->size()));
       Put(all + "tail");
       std::vector<uint32_t> visited;
       RewriteOptions o;
       o.record_size = kRs;
       o.expected_size = all.size() + 4;
-      o.window_bytes = window;
+      o.window_bytes = way.window;
+      o.map_source = way.map;
       o.visit_new = [&](size_t p, const uint8_t* r) {
         EXPECT_EQ(p, visited.size());
         visited.push_back(uint32_t(std::stoul(std::string(reinterpret_cast<const char*>(r) + 1, 7))));
@@ -242,6 +251,29 @@ TEST_F(RecordFileTest, AReadErrorLeavesTheFileAsItWas) {
     EXPECT_TRUE(Bytes() == all);
     EXPECT_EQ(Files(), std::vector<std::string>{"TEST.DAT"});
   }
+}
+
+// The file is read through a mapping: one cut short by another program
+// meanwhile ends the rewrite instead of the program.
+TEST_F(RecordFileTest, AFileCutShortWhileMappedEndsTheRewrite) {
+  std::string all;
+  for (size_t i = 0; i < 300000; ++i) all += Rec(i);  // more than one gathering of 1 MiB
+  Put(all);
+  std::vector<uint32_t> reversed(300000);
+  std::iota(reversed.rbegin(), reversed.rend(), 0u);
+  RewriteOptions o;
+  o.record_size = kRs;
+  o.expected_size = all.size();
+  o.visit_new = [&](size_t p, const uint8_t*) {
+    if (p == 0) {
+      ASSERT_EQ(::truncate(path_.c_str(), 4096), 0);
+    }
+  };
+  RewriteResult r = RewriteRecords(path_, reversed, o);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.reason.find("cannot be read"), std::string::npos) << r.reason;
+  EXPECT_EQ(Bytes(), all.substr(0, 4096)) << "the file as the other program left it";
+  EXPECT_EQ(Files(), std::vector<std::string>{"TEST.DAT"});
 }
 
 TEST_F(RecordFileTest, AFullDiskLeavesTheFileAsItWas) {

@@ -84,7 +84,7 @@ TEST(AtomicFileTest, ThroughALinkTheFileItNamesIsReplaced) {
 }
 
 TEST(AtomicFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  // Read-only as DOS has it: also root, who could write it, leaves it.
   TempDirectory dir("twatomic");
   std::string target = dir.path() + "LOCKED.TXT";
   WriteFileAtomic(target, "keep");

@@ -139,6 +139,74 @@ TEST(FileTest, ReplacementIsWrittenBesideTheTargetAndTakesItsPlaceOnCommit) {
   EXPECT_THROW(FileReplacement::Begin(dir.path() + "gone/DB.DAT"), DosError);
 }
 
+TEST(FileTest, ReplacementOptionsDecideLinksAndFilesThatMayNotBeWritten) {
+  TempDirectory dir;
+  std::string real = dir.path() + "REAL.DAT", link = dir.path() + "NAMED.DAT";
+  auto replace = [](const std::string& path, const ReplaceOptions& o) {
+    int error = 0;
+    std::optional<FileReplacement> r = FileReplacement::TryBegin(path, &error, o);
+    if (!r) return error;
+    r->file().Write("new");
+    return r->TryCommit();
+  };
+  struct Case {
+    const char* what;
+    bool follow_link, replace_read_only, read_only;
+    int code;
+    const char* real_after;  // the file the link names
+    bool link_stays;
+  } cases[] = {
+      {"through the link", true, false, false, 0, "new", true},
+      {"the link itself", false, false, false, 0, "old", false},
+      {"a read-only file is refused", true, false, true, 5, "old", true},
+      {"or replaced when asked, staying read-only", true, true, true, 0, "new", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveFile(link);
+    SetReadOnly(real, false);
+    WriteFileAtomic(real, "old");
+    std::filesystem::create_symlink(real, link);
+    if (c.read_only) {
+      ASSERT_EQ(SetReadOnly(real, true), 0);
+    }
+    ReplaceOptions o;
+    o.follow_link = c.follow_link;
+    o.replace_read_only = c.replace_read_only;
+    EXPECT_EQ(replace(link, o), c.code);
+    EXPECT_EQ(*ReadWholeFile(real), c.real_after);
+    EXPECT_EQ(std::filesystem::is_symlink(link), c.link_stays);
+    EXPECT_EQ(*ReadWholeFile(link), c.link_stays ? c.real_after : "new");
+    EXPECT_EQ(StatPath(real)->read_only, c.read_only);
+    EXPECT_EQ(FindFiles(dir.path() + "*.$$$").size(), 0u);
+  }
+  // A directory is never replaced.
+  ASSERT_EQ(MakeDirectory(dir.path() + "DIR"), 0);
+  ReplaceOptions all;
+  all.replace_read_only = true;
+  EXPECT_EQ(replace(dir.path() + "DIR", all), 5);
+  EXPECT_TRUE(DirectoryExists(dir.path() + "DIR"));
+}
+
+TEST(FileTest, WritePiecesWritesThemInOrder) {
+  TempDirectory dir;
+  std::string p = dir.path() + "PIECES";
+  // More pieces than one system call takes, some of them empty.
+  std::vector<std::string> pieces;
+  std::string want;
+  for (int i = 0; i < 150; ++i) {
+    pieces.push_back(std::string(size_t(i % 7 == 0 ? 0 : i * 37), char('a' + i % 26)));
+    want += pieces.back();
+  }
+  std::vector<std::string_view> views(pieces.begin(), pieces.end());
+  {
+    File f = File::Open(p, OpenMode::kCreate);
+    f.Write("head:");
+    f.WritePieces(views.data(), views.size());
+  }
+  EXPECT_EQ(*ReadWholeFile(p), "head:" + want);
+}
+
 TEST(FileTest, AppendWritesWholeEntries) {
   TempDirectory dir;
   std::string p = dir.path() + "TW.ERR";

@@ -401,8 +401,8 @@ TEST_F(NodelistCompileTest, LineEndsAndLongLinesGiveTrueOffsets) {
 }
 
 TEST_F(NodelistCompileTest, ScannerHandlesLinesAcrossItsBuffer) {
-  // Lines of every length around the scanner's buffer, with CR LF split
-  // across two reads.
+  // Lines of every length around the scanner's window, with CR LF split
+  // across two windows.
   std::string text;
   std::vector<std::pair<size_t, std::string>> want;
   std::mt19937 rng(7);
@@ -414,9 +414,9 @@ TEST_F(NodelistCompileTest, ScannerHandlesLinesAcrossItsBuffer) {
     const char* end[] = {"\r\n", "\n", "\r"};
     text += line + end[rng() % 3];
   }
-  WriteBytes(Path("LINES.TXT"), text);
-  File f = File::Open(Path("LINES.TXT"), OpenMode::kRead);
-  NodelistLineScanner scanner(f, 255, 1024);
+  // Only the text may be read: the scanner copies the windows near its end.
+  NodelistLineScanner scanner(255, 1024);
+  ASSERT_TRUE(scanner.Start(text.data(), text.size(), text.size(), 0));
   ScannedLine line;
   size_t i = 0;
   while (scanner.Next(&line)) {
@@ -601,6 +601,115 @@ std::string Listing(const std::string& node_path) {
     out += std::to_string(rec.net) + "/" + std::to_string(rec.node) + " " + work.line + "\n";
   }
   return out;
+}
+
+// What a compile of `text` (the public list) must give, made line by line
+// with the plain line reader: the user records in list order, the node
+// records sorted stably by zone, net and node.
+struct ExpectedIndexes {
+  std::vector<TNodeIndexRec> nodes;
+  std::vector<TUserIndexRec> users;
+};
+ExpectedIndexes IndexesLineByLine(const std::string& text, uint16_t zone, uint16_t net) {
+  ExpectedIndexes want;
+  NodeLineState st;
+  st.zone = zone, st.net = net;
+  std::string_view rest(text);
+  rest = rest.substr(0, rest.find('\x1A'));
+  for (size_t at = 0; at < rest.size();) {
+    size_t end = std::min(rest.find_first_of("\r\n", at), rest.size());
+    std::string_view line = rest.substr(at, std::min<size_t>(end - at, kNodelistLineCapacity));
+    if (ParseNodelistLine(line, &st)) {
+      want.users.push_back({UserIndexName(st.sysop_name()), 1, int32_t(at)});
+      if (st.zone != 0) want.nodes.push_back({st.zone, st.net, st.node, 1, int32_t(at)});
+    }
+    at = end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  std::stable_sort(want.nodes.begin(), want.nodes.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.zone, a.net, a.node) < std::tie(b.zone, b.net, b.node);
+  });
+  return want;
+}
+
+// A random list with whatever a list from outside may hold: every kind of
+// line, numbers with blanks, zeros and letters, names of every length with
+// blanks, underscores and small letters, zone 0, lines longer than a block,
+// every kind of line end, and a Ctrl-Z near its end.
+std::string RandomList(uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](std::initializer_list<const char*> from) {
+    return std::string(from.begin()[rng() % from.size()]);
+  };
+  auto number = [&] {
+    switch (rng() % 8) {
+      case 0: return std::string("000") + std::to_string(rng() % 100);
+      case 1: return std::to_string(60000 + rng() % 10000);  // above 65535 now and then
+      case 2: return pick({"", " 7 ", "1x", "-3", "00000000012", "99999999"});
+      default: return std::to_string(rng() % (rng() % 4 == 0 ? 65536 : 300));
+    }
+  };
+  auto name = [&] {
+    std::string n;
+    size_t len = rng() % 46;
+    for (size_t i = 0; i < len; ++i) {
+      uint32_t r = rng() % 20;
+      n += r == 0 ? '_' : r == 1 ? ' ' : r == 2 ? char(0x80 + rng() % 128)
+           : r < 8 ? char('a' + rng() % 26) : char('A' + rng() % 26);
+    }
+    return n;
+  };
+  std::string text;
+  for (int i = 0; i < 6000; ++i) {
+    std::string line;
+    uint32_t kind = rng() % 100;
+    if (kind < 3) {
+      line = pick({"Zone", "zone"}) + "," + (rng() % 5 == 0 ? "0" : number());
+    } else if (kind < 10) {
+      line = pick({"Region", "Host", "HOST"}) + "," + number();
+    } else if (kind < 16) {
+      line = pick({"Hub", "Pvt", "Hold", "Down", "pvt", "Point", "Boss"}) + "," + number();
+    } else if (kind < 20) {
+      line = pick({";S comment, with a comma", "", "no comma here", "#x,y", "Hubx,1,a,b,c"});
+    } else {
+      line = "," + number();
+    }
+    if (line.find(',') != std::string::npos && kind >= 3 && rng() % 10 != 0)
+      line += ",Sys_" + name() + ",Loc," + name() + ",1-2-3,9600,CM,XA";
+    if (rng() % 50 == 0) line = " " + line + "  ";
+    if (rng() % 200 == 0) line += std::string(300 + rng() % 6000, 'F');
+    text += line + pick({"\r\n", "\r\n", "\r\n", "\n", "\r"});
+  }
+  return text;
+}
+
+// However a list is cut into blocks and however many threads parse them,
+// the indexes are those of reading it line by line.
+TEST_F(NodelistCompileTest, BlocksAndThreadsGiveTheIndexesOfReadingLineByLine) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    std::string text = RandomList(seed);
+    if (seed == 3) text.insert(text.size() * 9 / 10, "\x1A");
+    WriteBytes(Path("NODELIST.001"), text);
+    ExpectedIndexes want = IndexesLineByLine(text, 2, 240);
+    ASSERT_GT(want.nodes.size(), 1000u);
+    struct Options {
+      size_t block_size;
+      unsigned threads;
+    };
+    for (Options o : {Options{size_t(256) << 10, 1}, Options{1024, 1}, Options{1500, 3},
+                      Options{4096, 2}, Options{10000, 4}}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", blocks of " +
+                   std::to_string(o.block_size) + ", threads " + std::to_string(o.threads));
+      work_.options.block_size = o.block_size;
+      work_.options.threads = o.threads;
+      ASSERT_EQ(Compile(Path("NODELIST")), kCompileOk);
+      std::vector<TUserIndexRec> users = Users();
+      ASSERT_EQ(users.size(), want.users.size());
+      for (size_t i = 0; i < users.size(); ++i) ASSERT_EQ(users[i], want.users[i]) << "user " << i;
+      std::vector<TNodeIndexRec> nodes = Nodes();
+      ASSERT_EQ(nodes.size(), want.nodes.size());
+      for (size_t i = 0; i < nodes.size(); ++i) ASSERT_EQ(nodes[i], want.nodes[i]) << "node " << i;
+    }
+  }
 }
 
 // A kill at any step of a compile leaves the old set or the new one, never
