@@ -109,6 +109,19 @@ std::vector<IndexRequest> FindIndexRequests(const TConfig& cfg) {
   return out;
 }
 
+std::optional<std::string> IndexRequestPath(const DatabaseSpec& db, const TConfig& cfg,
+                                            std::string_view name) {
+  if (&db == &Database(DatabaseId::kFolders))
+    return AddBackslash(cfg.AreasPath) + kFoldersRequest;
+  if (&db == &Database(DatabaseId::kListUsers)) {
+    if (name.empty()) return std::nullopt;
+    return AddBackslash(cfg.AreasPath) + UpperText(name) + ".NOW";
+  }
+  for (const FixedRequest& f : kFixed)
+    if (&db == &Database(f.database)) return FixedRequestPath(f, cfg);
+  return std::nullopt;
+}
+
 IndexRequestReport ProcessIndexRequests(const TConfig& cfg, const PassProgress& progress) {
   // What rewrites killed in an earlier run left goes first.
   RemoveDatabaseLeftovers(cfg);

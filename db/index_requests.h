@@ -22,7 +22,9 @@
 // whose pass failed is kept, so that the pass runs again at the next start.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/config.h"
@@ -61,6 +63,12 @@ struct IndexRequestReport {
 
   bool ok() const { return failures.empty() && refused.empty(); }
 };
+
+// The request file that asks for the sort and index pass of database `db`
+// (`name`: the list database's name), or nothing for a database that has
+// none.
+std::optional<std::string> IndexRequestPath(const DatabaseSpec& db, const TConfig& cfg,
+                                            std::string_view name = {});
 
 // Runs every request present, telling `progress` the text of each pass.
 IndexRequestReport ProcessIndexRequests(const TConfig& cfg, const PassProgress& progress = {});

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/files.h"
+#include "db/index_requests.h"
 #include "db/record_file.h"
 #include "db/rewrite.h"
 #include "platform/dos_error.h"
@@ -212,6 +214,14 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
 
   // The records in their new order, with the indexes built on the way.
   bool in_order = false;  // the file holds its records in the new order
+  std::optional<std::string> request;  // the database's sort request ...
+  bool own_request = false;            // ... left by this pass
+  // A pass that ends well takes its own request away again; one that fails
+  // keeps it for the next start.
+  auto done = [&](PassResult r) {
+    if (own_request && r.ok) (void)RemoveFile(*request);
+    return r;
+  };
   std::optional<IndexBuilder> indexes;
   try {
     int code = 0;
@@ -231,6 +241,14 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
     if (!order) {
       fail("the file changed size meanwhile; it was left as it was");
     } else {
+      // The records go in place before their indexes: a program killed
+      // between the two would leave the old indexes over the new order.
+      // The database's own request stays beside it meanwhile, so that the
+      // next start of the setup program runs the pass again.
+      if (db.indexed()) {
+        request = IndexRequestPath(db, cfg, name);
+        if (request && !FileExists(*request)) own_request = WriteTextFile(*request, "");
+      }
       if (db.indexed() && !order->empty()) indexes.emplace(db, cfg, name);
       RewriteOptions o;
       o.record_size = rs;
@@ -255,9 +273,9 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
     try {
       if (indexes) {
         indexes->Commit();
-        return result;
+        return done(result);
       }
-      if (RemoveIndexes(db, cfg, name)) return result;
+      if (RemoveIndexes(db, cfg, name)) return done(result);
     } catch (const DosError&) {
       // Built again below.
     }
@@ -271,7 +289,7 @@ PassResult SortAndIndex(const DatabaseSpec& db, const TConfig& cfg, std::string_
     else
       result.reason += "; " + ix.reason;
   }
-  return result;
+  return done(result);
 }
 
 PassResult FinishDatabase(const DatabaseSpec& db, const TConfig& cfg, std::string_view name,

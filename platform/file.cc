@@ -37,7 +37,7 @@ constexpr int kTempAttempts = 1000;
                 path + ": " + std::strerror(err));
 }
 
-int Flags(OpenMode mode) {
+int AccessFlags(OpenMode mode) {
   switch (mode) {
     case OpenMode::kRead: return O_RDONLY;
     case OpenMode::kReadWrite: return O_RDWR;
@@ -48,6 +48,10 @@ int Flags(OpenMode mode) {
   }
   return O_RDONLY;
 }
+
+// O_NOCTTY everywhere: a terminal device named as a file never becomes
+// the program's controlling terminal.
+int Flags(OpenMode mode) { return AccessFlags(mode) | O_NOCTTY; }
 
 // Locks `fd`, just made at `path`, and checks that the name still holds
 // it: a sweep of another process may have taken the new, not yet locked
@@ -458,7 +462,7 @@ namespace {
 
 // Copies `from` to `to` (created new, with `mode`); 0 or the DOS code.
 int CopyFileContents(const std::string& from, const std::string& to, mode_t mode) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = ::open(from.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (in < 0) return DosCodeFromErrno(errno, false);
   int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (out < 0) {
@@ -568,12 +572,18 @@ int FileReplacement::TryCommit(std::string_view backup) {
   if (!temp_) return 6;  // no longer open
   File& f = temp_->file();
   int code = 0;
-  // The permissions of the file replaced (a new file has those of one
-  // made new).
+  // The owner, group and permissions of the file replaced (a new file has
+  // those of one made new). A file saved by root stays the BBS user's, who
+  // must go on reading it; an ordinary user cannot give a file away, and
+  // then keeps what the system allows (the group, when he is in it).
   struct stat st;
-  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::fchmod(f.fd(), st.st_mode & 07777) != 0)
-    code = DosCodeFromErrno(errno, true);
+  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    struct stat mine;
+    if (::fstat(f.fd(), &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+        ::fchown(f.fd(), st.st_uid, st.st_gid) != 0)
+      (void)::fchown(f.fd(), uid_t(-1), st.st_gid);
+    if (::fchmod(f.fd(), st.st_mode & 07777) != 0) code = DosCodeFromErrno(errno, true);
+  }
   if (code == 0 && options_.flush) {
     try {
       f.Sync();
@@ -616,7 +626,7 @@ void FileReplacement::Abandon() {
 int AppendToFile(std::string_view path, std::string_view bytes) {
   if (!IsMappablePath(path)) return kUnmappablePath;
   std::string host = HostPath(path);
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return DosCodeFromErrno(errno, true);
   ssize_t r = ::write(fd, bytes.data(), bytes.size());
   int err = errno;
@@ -742,8 +752,8 @@ std::optional<FileLock> FileLock::Acquire(std::string_view path, int* error) {
     return std::nullopt;
   }
   std::string host = HostPath(path);
-  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only lock file
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(host.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);  // a read-only lock file
   if (fd < 0) {
     if (error) *error = DosCodeFromErrno(errno, true);
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "db/alias_records.h"
 #include "db/area_records.h"
 #include "db/fax_records.h"
+#include "db/indexes.h"
 #include "db/record_file.h"
 #include "db/uucp_records.h"
 #include "tests/db/db_fixture.h"
@@ -205,6 +206,42 @@ TEST_F(RequestTree, AKilledPassLeavesTheOldFileAndTheNextStartCleansUp) {
   EXPECT_TRUE(FindFiles(Path("UUCP/") + "~TW*.$$$").empty());
   EXPECT_EQ(Keys<TUucpUser>(Path("UUCP/TWUUCP_1.DAT"), &TUucpUser::user_name),
             (std::vector<std::string>{"A", "B"}));
+}
+
+// A sort killed after the records went in place but before their indexes
+// followed leaves the database's request, so that the next start indexes
+// the new order; a sort that ends well leaves none.
+TEST_F(RequestTree, ASortKilledBetweenRecordsAndIndexesIsRunAgainAtTheNextStart) {
+  const DatabaseSpec& db = Database(DatabaseId::kUucpUsers);
+  TUucpUser b, a;
+  b.user_name = "B";
+  a.user_name = "A";
+  PutRecords<TUucpUser>("UUCP/TWUUCP_1.DAT", {b, a});
+  ASSERT_TRUE(BuildIndexes(db, cfg()).ok);
+  auto index_bytes = [&] {
+    std::string all;
+    for (const std::string& p : IndexPaths(db, cfg())) all += ReadWholeFile(p).value_or("<missing>") + "|";
+    return all;
+  };
+  std::string stale = index_bytes();
+  // The first rename puts the records in place, the second the first index.
+  ASSERT_EQ(testing::RunKilledAt("atomic-write.before-rename", 2,
+                                 [&] { (void)SortAndIndex(db, cfg()); }),
+            testing::KillOutcome::kKilled);
+  EXPECT_EQ(Keys<TUucpUser>(Path("UUCP/TWUUCP_1.DAT"), &TUucpUser::user_name),
+            (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(index_bytes(), stale) << "the indexes still describe the old order";
+  EXPECT_TRUE(FileExists(Path("UUCP/UVIP_1.NOW")));
+
+  IndexRequestReport report = Run();
+  EXPECT_TRUE(report.ok());
+  EXPECT_EQ(report.passes, 1);
+  EXPECT_FALSE(FileExists(Path("UUCP/UVIP_1.NOW")));
+  std::string repaired = index_bytes();
+  EXPECT_NE(repaired, stale);
+  ASSERT_TRUE(SortAndIndex(db, cfg()).ok);
+  EXPECT_EQ(index_bytes(), repaired);
+  EXPECT_FALSE(FileExists(Path("UUCP/UVIP_1.NOW"))) << "a sort that ends well leaves no request";
 }
 
 TEST_F(RequestTree, OtherRequestsInASharedDirectoryAreNotLists) {

@@ -139,6 +139,24 @@ TEST(FileTest, ReplacementIsWrittenBesideTheTargetAndTakesItsPlaceOnCommit) {
   EXPECT_THROW(FileReplacement::Begin(dir.path() + "gone/DB.DAT"), DosError);
 }
 
+TEST(FileTest, ReplacementKeepsTheOwnerOfTheFileItReplaces) {
+  // Root saving the BBS user's file must leave it the BBS user's, or the
+  // gateway engine running as that user can no longer read it.
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDirectory dir;
+  std::string path = dir.path() + "TW.CFG";
+  WriteFileAtomic(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  WriteFileAtomic(path, "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(*ReadWholeFile(path), "new");
+}
+
 TEST(FileTest, ReplacementOptionsDecideLinksAndFilesThatMayNotBeWritten) {
   TempDirectory dir;
   std::string real = dir.path() + "REAL.DAT", link = dir.path() + "NAMED.DAT";
