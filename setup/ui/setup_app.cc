@@ -348,6 +348,16 @@ SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
 
 void RunEditorOn(SetupState& state, const std::string& path) { RunEditor(state, path); }
 
+namespace {
+
+// The shell's name as a box on one row can show it.
+std::string ShortShellName(const std::string& shell) {
+  constexpr size_t kRoom = 40;
+  return shell.size() <= kRoom ? shell : "..." + shell.substr(shell.size() - (kRoom - 3));
+}
+
+}  // namespace
+
 void ShellToDos(SetupState& state) {
   ScreenGuard guard;
   Screen& s = Out();
@@ -361,14 +371,17 @@ void ShellToDos(SetupState& state) {
   std::string shell = GetEnv("COMSPEC").value_or("");
   if (shell.empty()) shell = GetEnv("SHELL").value_or("");
   if (shell.empty()) shell = "/bin/sh";
+  bool ran = false;
   CurrentTerminal().RunOutside([&] {
     if (StdoutIsTerminal()) {
       std::printf("%s\n", kText);
       std::fflush(stdout);
     }
-    RunInteractiveProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {});
+    ran = RunInteractiveProgram(false, state.cfg.SwapEms, state.cfg.SwapPath, shell, {}).ran;
   });
   CursorOff();
+  // Otherwise the screen only flickers (a COMSPEC naming a DOS program).
+  if (!ran) ErrorBox(14, 12, "Could not run the shell " + ShortShellName(shell) + ". Press ESC");
 }
 
 }  // namespace tw

@@ -61,5 +61,17 @@ TEST_F(UiTest, CtrlCInTheShellOrTheEditorReachesTheChildAlone) {
   ::sigaction(SIGINT, &previous, nullptr);
 }
 
+TEST_F(UiTest, AShellThatCannotBeStartedIsSaidSo) {
+  setenv("COMSPEC", (dir() + "C:\\COMMAND.COM").c_str(), 1);
+  Keys("{ESC}");
+  SetupState st;
+  SetConfigDefaults(st.cfg);
+  ShellToDos(st);
+  unsetenv("COMSPEC");
+  ASSERT_FALSE(backend_->frames().empty());
+  EXPECT_TRUE(backend_->frames().back().Contains("Could not run the shell"));
+  EXPECT_FALSE(Now().Contains("Could not run the shell")) << "the box goes with ESC";
+}
+
 }  // namespace
 }  // namespace tw
