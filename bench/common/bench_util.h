@@ -34,6 +34,13 @@ Times RunChild(const std::function<void()>& work);
 // new process.
 Times RunSelf(const std::vector<std::string>& args, const std::string& cwd);
 
+// Runs `self` (this benchmark program) again as `self --child MODE FILE
+// DIR` and gives back what it printed: children that measure themselves
+// (their own peak memory) and print the figures. Exits the benchmark when
+// the child fails.
+std::string ChildOutput(const std::string& self, const std::string& mode, const std::string& file,
+                        const std::string& dir);
+
 // The run with the least process time of `runs` calls of `run` (each may
 // prepare before it measures).
 Times Best(int runs, const std::function<Times()>& run);

@@ -5,9 +5,7 @@
 #pragma once
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_util.h"
 #include "core/config.h"
 #include "core/folder.h"
 #include "platform/file.h"
 
-extern char** environ;
 
 namespace tw::bench {
 
@@ -86,34 +84,7 @@ int MeasureChild(Work work) {
 
 inline Measure Spawn(const std::string& self, const std::string& mode, const std::string& file,
                      const std::string& dir) {
-  int fds[2];
-  if (pipe(fds) != 0) std::abort();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> args = {self, "--child", mode, file, dir};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    std::perror("posix_spawn");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  char buf[256];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "child %s failed\n", mode.c_str());
-    std::exit(1);
-  }
+  std::string out = ChildOutput(self, mode, file, dir);
   Measure m;
   std::sscanf(out.c_str(), "%lf %lf %ld", &m.wall, &m.cpu, &m.peak_kb);
   return m;

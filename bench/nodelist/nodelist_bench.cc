@@ -11,9 +11,7 @@
 // process (CPU) time and wall time around the work itself, each the best of
 // N runs, with the file in the page cache. The larger lists are compiled
 // twice: as TWTOOLS COMPILE does it (on several threads) and on one thread.
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_util.h"
 #include "nodelist_gen.h"
 #include "platform/file.h"
 #include "tools/nodelist.h"
 #include "tools/nodelist_reader.h"
 
-extern char** environ;
 
 namespace {
 
@@ -146,34 +144,7 @@ struct Sample {
 
 Sample Spawn(const std::string& self, const std::string& mode, const std::string& file,
              const std::string& dir) {
-  int fds[2];
-  if (pipe(fds) != 0) std::abort();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<std::string> args = {self, "--child", mode, file, dir};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    std::perror("posix_spawn");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  char buf[256];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "child %s failed\n", mode.c_str());
-    std::exit(1);
-  }
+  std::string out = tw::bench::ChildOutput(self, mode, file, dir);
   Sample s;
   unsigned long long count = 0;
   std::sscanf(out.c_str(), "%lf %lf %lf %llu %ld", &s.user, &s.sys, &s.wall, &count,
