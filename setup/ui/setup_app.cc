@@ -8,6 +8,7 @@
 #include "core/console_io.h"
 #include "core/files.h"
 #include "core/version.h"
+#include "platform/cp437.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -350,10 +351,11 @@ void RunEditorOn(SetupState& state, const std::string& path) { RunEditor(state, 
 
 namespace {
 
-// The shell's name as a box on one row can show it.
+// The shell's name (a host name) as a box on one row can show it.
 std::string ShortShellName(const std::string& shell) {
   constexpr size_t kRoom = 40;
-  return shell.size() <= kRoom ? shell : "..." + shell.substr(shell.size() - (kRoom - 3));
+  std::string name = Utf8ToCp437(shell);
+  return name.size() <= kRoom ? name : "..." + name.substr(name.size() - (kRoom - 3));
 }
 
 }  // namespace
