@@ -893,6 +893,19 @@ std::optional<DirectoryHandle> DirectoryHandle::Open(std::string_view path) {
   return DirectoryHandle(File::FromDescriptor(fd, host));
 }
 
+bool DirectoryHandle::HasExactName(std::string_view name) const {
+  if (name.empty() || !IsMappablePath(name)) return false;
+  std::string n(name);
+  struct stat st;
+  return ::fstatat(dir_.fd(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int64_t DirectoryHandle::ChangeStamp() const {
+  struct stat st;
+  if (::fstat(dir_.fd(), &st) != 0) return 0;
+  return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 std::optional<File> DirectoryHandle::OpenFile(std::string_view name) const {
   // As kReadInput: opened without blocking, taken only when ordinary.
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;

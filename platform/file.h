@@ -387,6 +387,14 @@ class DirectoryHandle {
   // names of the folder, which in a folder of thousands would cost a scan
   // for every new file. Nothing, with the DOS code in *error, on failure.
   std::optional<File> MakeFile(std::string_view name, OpenMode mode, int* error = nullptr) const;
+  // Whether the directory has an entry of exactly this name (no look at
+  // the other names).
+  bool HasExactName(std::string_view name) const;
+  // When the directory's entries last changed, in nanoseconds (0 when it
+  // cannot be told): a listing taken at one stamp holds while the stamp
+  // stays the same. The system keeps the stamp to a clock tick, so two
+  // changes within a few milliseconds may share it.
+  int64_t ChangeStamp() const;
   const std::string& host_path() const { return dir_.host_path(); }  // with "/"
 
  private:

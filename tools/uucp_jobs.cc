@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/config.h"
@@ -12,6 +15,7 @@
 #include "core/text.h"
 #include "platform/buffered_writer.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 
 namespace tw {
@@ -49,12 +53,60 @@ std::optional<TempFile> NewSpoolFile(std::string_view path) {
   return temp;
 }
 
+// Whether the names of a job are taken, asked for every job. The path
+// mapping would list the whole spool directory for each name that is not
+// there (most are not), which with thousands of jobs waiting for a call
+// costs a listing per job. So each directory is listed once, and the
+// listing kept while the directory changes only by the files this program
+// puts there; an exact name is always looked up on disk, and a name the
+// listing has in another case is confirmed there before it counts.
+class SpoolListings {
+ public:
+  bool Taken(const std::string& path) {
+    std::optional<DirectoryHandle> dir = DirectoryHandle::Open(DirectoryOf(path));
+    if (!dir) return false;  // no directory, no job in it
+    std::string name(LastName(path));
+    if (dir->HasExactName(name)) return true;
+    Listing& l = listings_[dir->host_path()];
+    int64_t stamp = dir->ChangeStamp();
+    if (stamp == 0 || l.stamp != stamp) {
+      l.upper.clear();
+      for (const std::string& n : FindNames(DirectoryOf(path) + "*")) l.upper.insert(UpperText(n));
+      l.stamp = stamp;
+    }
+    return l.upper.count(UpperText(name)) != 0 && FileExists(path);
+  }
+
+  // A file this program has just put under `path`.
+  void Added(const std::string& path) {
+    std::optional<DirectoryHandle> dir = DirectoryHandle::Open(DirectoryOf(path));
+    if (!dir) return;
+    auto it = listings_.find(dir->host_path());
+    if (it == listings_.end()) return;
+    it->second.upper.insert(UpperText(LastName(path)));
+    it->second.stamp = dir->ChangeStamp();
+  }
+
+ private:
+  struct Listing {
+    int64_t stamp = 0;
+    std::unordered_set<std::string> upper;  // the names, upper-cased
+  };
+  std::unordered_map<std::string, Listing> listings_;  // by host directory
+};
+
+SpoolListings& Listings() {
+  static SpoolListings listings;
+  return listings;
+}
+
 // Puts a complete job file under its name, never over a file that took
 // the name meanwhile (false then).
 bool PublishSpoolFile(TempFile& temp, std::string_view path) {
   int rc = temp.PublishAs(LastName(path));
   if (rc == kDosFileExists) return false;
   if (rc != 0) TW_THROW_DOS(rc, std::string(path));
+  Listings().Added(std::string(path));
   return true;
 }
 
@@ -109,20 +161,21 @@ std::string Hex4(std::string_view decimal) {
 
 // Whether a file that the job would write is already in the spool.
 bool JobNameTaken(const std::string& spool, const SpoolNames& names) {
-  if (FileExists(spool + names.data_path) || FileExists(spool + names.execute_path)) return true;
-  return !names.no_command && FileExists(spool + names.command_path);
+  SpoolListings& l = Listings();
+  if (l.Taken(spool + names.data_path) || l.Taken(spool + names.execute_path)) return true;
+  return !names.no_command && l.Taken(spool + names.command_path);
 }
 
 // Creates the directory of a spool path when it does not exist; the
 // temporary files that killed runs left in one are removed the first time
-// a call writes there.
-void MakeSpoolDirectory(std::string_view spool_dir, std::string_view path,
-                        std::set<std::string>* swept) {
+// this program writes there (once a run: the sweep lists the directory).
+void MakeSpoolDirectory(std::string_view spool_dir, std::string_view path) {
+  static std::set<std::string> swept;
   size_t cut = path.rfind('\\');
   std::string dir = std::string(spool_dir) +
                     std::string(cut == std::string_view::npos ? "" : path.substr(0, cut + 1));
   if (!DirectoryExists(dir)) MakeDirectoryPath(dir);
-  if (swept->insert(dir).second) RemoveStaleTempFiles(dir);
+  if (swept.insert(HostPath(dir)).second) RemoveStaleTempFiles(dir);
 }
 
 }  // namespace
@@ -259,7 +312,6 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
   const std::string from_user = UserPart(h.from_address);
 
   bool any = false;
-  std::set<std::string> swept;  // spool directories cleaned of leftovers
   for (size_t i = 0; i < recipients.size(); ++i) {
     TRecipient& r = recipients[i];
     if (!r.pending) continue;
@@ -295,7 +347,7 @@ bool WriteJobs(const TConfig& cfg, const TRfcHeader& header, RecipientList& reci
     if (!free_names) continue;
     const SpoolNames& names = *free_names;
     for (const std::string* p : {&names.command_path, &names.data_path, &names.execute_path})
-      if (!p->empty()) MakeSpoolDirectory(spool, *p, &swept);
+      if (!p->empty()) MakeSpoolDirectory(spool, *p);
 
     // Later recipients on the same link share the "C rmail " line.
     std::string rmail = "C rmail " + LowerText(form.address);

@@ -1,6 +1,8 @@
 #include "tools/uucp_jobs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
@@ -318,6 +320,34 @@ TEST_F(UucpJobs, AJobStillInTheSpoolIsNeverOverwritten) {
   EXPECT_FALSE(WriteJobs(*cfg, header, list, body));
   EXPECT_EQ(RmailLine(spool + "DOWNLINK/1N0001.X"), "C rmail d@downlink.example\n");
   EXPECT_EQ(FilesBelow(spool + "DOWNLINK/"), (std::set<std::string>{"1N0001.D", "1N0001.X"}));
+}
+
+// Whether a name is taken is answered from one listing of the spool
+// directory kept through the run; names that come and go meanwhile still
+// count as they are on disk.
+TEST_F(UucpJobs, JobNamesAreCheckedAgainstTheSpoolAsItIsNow) {
+  cfg->MaxRmailUsers = 1;
+  RecipientList list = {To("a@uplink.example", "UPLINK")};
+  ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  ASSERT_TRUE(FileExists(spool + "UPLINK/1N0001.XQT"));
+
+  // Another program's job in another case, after the listing was taken
+  // (the directory's change time moved on, as it does a tick later).
+  WriteFileAtomic(spool + "UPLINK/1n0002.dat", "theirs");
+  struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (spool + "UPLINK").c_str(), later, 0), 0);
+  RemoveFile(server + "UPLINK.SEQ");
+  list = {To("b@uplink.example", "UPLINK")};
+  ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(RmailLine(spool + "UPLINK/1N0003.XQT"), "C rmail b@uplink.example\n");
+  EXPECT_EQ(Read(spool + "UPLINK/1n0002.dat"), "theirs");
+
+  // Jobs sent and removed: their names are free again at once.
+  for (const char* n : {"1N0001.CMD", "1N0001.DAT", "1N0001.XQT"}) RemoveFile(spool + "UPLINK/" + n);
+  RemoveFile(server + "UPLINK.SEQ");
+  list = {To("c@uplink.example", "UPLINK")};
+  ASSERT_TRUE(WriteJobs(*cfg, header, list, body));
+  EXPECT_EQ(RmailLine(spool + "UPLINK/1N0001.XQT"), "C rmail c@uplink.example\n");
 }
 
 TEST_F(UucpJobs, AKillLeavesNoJobFileEmptyOrCutShort) {
