@@ -7,8 +7,6 @@
 // ("/srv/files"), a relative one or one that climbs out ("..") is only
 // read, not imported. So is one of more areas than a run should take time
 // for (each area costs a directory, a list and a netmail).
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/config.h"
@@ -77,9 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PutOldSet();
   TConfig cfg = Config();
   Tick210Result r = ImportTick210(cfg, PutScratchFile("TICK210.CFG", text));
-  if (r.status == Tick210Status::kImported && r.areas != parsed.areas.size()) {
-    std::fprintf(stderr, "%zu areas imported of %zu read\n", r.areas, parsed.areas.size());
-    std::abort();
-  }
+  // Imported: every area read, each with the node list of its lines.
+  if (r.status != Tick210Status::kImported) return 0;
+  ExpectRecords("\\TIC\\TICAREAS.DAT", TTicArea::kSize, parsed.areas.size());
+  for (const Tick210Area& a : parsed.areas)
+    if (!a.nodes.empty())
+      ExpectRecords("\\TIC\\" + a.name + ".NTC", TTicAreaNode::kSize, a.nodes.size());
   return 0;
 }
