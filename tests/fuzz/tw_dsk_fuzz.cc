@@ -5,7 +5,10 @@
 // input is the file after its signature.
 //
 // The editor's questions (a stored file that cannot be loaded) are
-// answered Cancel; the error box of a damaged file gets its Enter.
+// answered Cancel; the error box of a damaged file gets its Enter. Then a
+// few keys go to the windows brought back (moving between them, around an
+// editor's text, typing), which use the places and sizes the file gave;
+// none saves or opens anything.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +33,7 @@ class FixedTicks : public tui::TickSource {
   uint64_t NowMs() override { return 1'000'000; }
 };
 
-// Enough Enters for every box a retrieve may show.
-std::vector<InputEvent> Enters() {
-  static const std::vector<InputEvent> keys = *ParseKeyScript("{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}");
-  return keys;
-}
+std::vector<InputEvent> Keys(std::string_view script) { return *ParseKeyScript(script); }
 
 }  // namespace
 }  // namespace tw::fuzz
@@ -54,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  std::string(editor::kDesktopSignature) + std::string(AsText(data, size)));
   tui::Histories().Clear();
   Screen screen;
-  HeadlessBackend backend(Enters(), true);
+  // Enough Enters for every box a retrieve may show.
+  HeadlessBackend backend(Keys("{ENTER}{ENTER}{ENTER}{ENTER}"), true);
   Terminal term(screen, backend);
   FixedTicks ticks;
   {
@@ -64,8 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       app.HandleEvent(e);
       app.Flush();
+      static const std::vector<InputEvent> keys =
+          Keys("{F6}{DOWN}{RIGHT}{END}x{C-END}{PGUP}{F5}{F6}{TAB}{LEFT}{UP}{HOME}{BS}{CLICK 40 12}");
+      backend.Append(keys);
+      for (;;) {
+        tui::Event next;
+        app.GetEvent(next);
+        app.HandleEvent(next);
+      }
     } catch (const KeyScriptExhausted&) {
-      // More boxes than Enters: the run ends there.
+      // The keys are used up (or a box more than there were Enters).
     }
   }
   tui::Histories().Clear();
