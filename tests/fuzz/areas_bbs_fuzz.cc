@@ -4,16 +4,11 @@
 //
 // Whatever the import says it did must be what FOLDERS.TW then holds.
 #include <string>
-#include <vector>
 
+#include "core/address.h"
 #include "core/config.h"
-#include "core/files.h"
-#include "core/folder.h"
-#include "core/layout.h"
-#include "db/databases.h"
-#include "platform/file.h"
-#include "setup/areas/area_rules.h"
 #include "setup/areas/areas_bbs.h"
+#include "tests/fuzz/area_imports.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace tw::fuzz {
@@ -28,26 +23,12 @@ enum Switch : uint8_t {
 
 const TConfig& Config() {
   static const TConfig cfg = [] {
-    MapDrivesToScratch();
-    TConfig c;
-    SetConfigDefaults(c);
-    c.AreasPath = Scratch();
+    TConfig c = ScratchAreasConfig();
     // The template links one node, which a new area starts with.
     c.DefaultArea.fido_links[0].node = ParseAddress("2:250/1");
     return c;
   }();
   return cfg;
-}
-
-std::string ExistingFolders() {
-  std::vector<TFolder> areas;
-  for (const char* name : {"FIDO.SYSOP", "LOCAL"}) {
-    TFolder a = NewAreaFromTemplate(Config());
-    a.area_name = name;
-    a.fido_links[1].node = ParseAddress("2:250/7");
-    areas.push_back(a);
-  }
-  return EncodedFile<TFolder>(areas);
 }
 
 }  // namespace
@@ -62,12 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text = AsText(data + 1, size - 1);
   ClearScratch();
 
-  std::string folders = DatabasePath(Database(DatabaseId::kFolders), cfg);
-  size_t before = 0;
-  if (switches & kExisting) {
-    PutScratchFile(NameAndExt(folders), ExistingFolders());
-    before = 2;
-  }
+  FoldersBefore folders =
+      PutFolders(cfg, switches & kExisting, {"FIDO.SYSOP", "LOCAL"}, {}, ParseAddress("2:250/7"));
   AreasBbsOptions o;
   o.message_base = switches & kMessageBase;
   o.only_nodes = switches & kOnlyNodes;
@@ -75,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.file_name = PutScratchFile("AREAS.BBS", text);
   ImportResult r = ImportAreasBbs(cfg, o);
   if (!r.ran || !r.pass.ok) return 0;
-  if (o.overwrite && !o.only_nodes) before = 0;
-  ExpectRecords(folders, TFolder::kSize, before + r.added);
+  size_t before = o.overwrite && !o.only_nodes ? 0 : folders.areas;
+  ExpectRecords(folders.path, TFolder::kSize, before + r.added);
   return 0;
 }

@@ -16,14 +16,12 @@
 
 #include "core/config.h"
 #include "core/files.h"
-#include "core/folder.h"
 #include "core/layout.h"
 #include "db/area_records.h"
 #include "db/databases.h"
 #include "db/ra_records.h"
-#include "platform/file.h"
-#include "setup/areas/area_rules.h"
 #include "setup/areas/ra_import.h"
+#include "tests/fuzz/area_imports.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace tw::fuzz {
@@ -40,26 +38,14 @@ enum Switch : uint8_t {
 
 const TConfig& Config() {
   static const TConfig cfg = [] {
-    MapDrivesToScratch();
-    TConfig c;
-    SetConfigDefaults(c);
-    c.AreasPath = Scratch();
+    TConfig c = ScratchAreasConfig();
     c.UucpDomain[0] = "bbs.example";
     return c;
   }();
   return cfg;
 }
 
-// Two areas and two groups whose names and numbers an import may meet.
-std::string ExistingFolders() {
-  std::vector<TFolder> areas;
-  for (const char* name : {"LOCAL CHAT", "USERS"}) {
-    TFolder a = NewAreaFromTemplate(Config());
-    a.area_name = name;
-    areas.push_back(a);
-  }
-  return EncodedFile<TFolder>(areas);
-}
+// Two groups whose names and numbers an import may meet.
 std::string ExistingGroups() {
   std::vector<TGroup> groups(2);
   groups[0].name = "LOCAL";
@@ -110,12 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  std::string folders = DatabasePath(Database(DatabaseId::kFolders), cfg);
-  size_t before = 0;
-  if (switches & kExisting) {
-    PutScratchFile(NameAndExt(folders), ExistingFolders() + cut);
-    before = 2;
-  }
+  FoldersBefore folders = PutFolders(cfg, switches & kExisting, {"LOCAL CHAT", "USERS"}, cut);
   size_t slots = rest.empty() ? 0 : uint8_t(rest[0]);
   if (!rest.empty()) rest.remove_prefix(1);
   std::string config(TRaConfig::kSize, '\0');
@@ -128,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.messages = PutScratchFile("MESSAGES.RA", WholeRecords(rest, TRaMessageArea::kSize, as_given));
   o.overwrite = overwrite;
   ImportResult r = ImportMessagesRa(cfg, o);
-  Check(r, folders, TFolder::kSize, before, before ? cut.size() : 0, overwrite);
+  Check(r, folders.path, TFolder::kSize, folders.areas, folders.areas ? cut.size() : 0, overwrite);
   return 0;
 }
