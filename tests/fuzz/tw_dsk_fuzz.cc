@@ -9,7 +9,6 @@
 // few keys go to the windows brought back (moving between them, around an
 // editor's text, typing), which use the places and sizes the file gave;
 // none saves or opens anything.
-#include <memory>
 #include <string>
 #include <vector>
 
