@@ -19,8 +19,19 @@ const std::string& Scratch();
 // Writes `bytes` as the file `name` of the scratch directory; returns its path.
 std::string PutScratchFile(std::string_view name, std::string_view bytes);
 
-// Removes every file of the scratch directory (what a run left there).
+// Removes everything the scratch directory holds (what a run left there,
+// folders too).
 void ClearScratch();
+
+// Makes every DOS drive of the process the scratch directory: "C:\X",
+// "D:\X" and "\X" all name scratch files, so that paths read from a
+// fuzzed file write nowhere else.
+void MapDrivesToScratch();
+
+// Aborts, saying why, unless the file holds `want` whole records of
+// `record` bytes and then `tail` bytes (a missing file holds none): an
+// import must leave what it reports.
+void ExpectRecords(const std::string& path, size_t record, size_t want, size_t tail = 0);
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);

@@ -99,3 +99,76 @@ put("uue", "mail.uue", b"From: someone\nSubject: file\n\nsection 1 of 2\n\n\nbeg
 put("uunames", "unix.txt", "mynode\0uplink\0D.mynodeN0001")
 put("uunames", "path.txt", "mynode\0uplink\0/usr/spool/longfilename")
 put("uunames", "dos.txt", "mynode\0uplink\0uplink/D/#p&f)4}")
+
+# RemoteAccess imports: switches (1 MGROUPS.RA, 2 overwrite, 4 areas and
+# groups there before, 8 the file as given, 16 the database cut, 32 a short
+# CONFIG.RA); for MESSAGES.RA then the number of address slots, the slots
+# and the records.
+def at(record, offset, data):
+    return record[:offset] + data + record[offset + len(data):]
+
+
+def ra_area(name, kind, attribute=0, address=0, read=0, write=0, sysop=0, origin="", jam="",
+            group=0):
+    r = bytes(224)
+    for offset, data in ((4, pstr(name, 40)), (45, bytes([kind])), (47, bytes([attribute])),
+                         (52, struct.pack("<H", read)), (62, struct.pack("<H", write)),
+                         (72, struct.pack("<H", sysop)), (82, pstr(origin, 60)),
+                         (143, bytes([address])), (145, pstr(jam, 60)),
+                         (206, struct.pack("<H", group))):
+        r = at(r, offset, data)
+    return r
+
+
+def ra_group(name, security):
+    return at(at(bytes(153), 2, pstr(name, 40)), 43, struct.pack("<H", security))
+
+
+slots = struct.pack("<4H", 2, 250, 1, 0) + struct.pack("<4H", 2, 250, 2, 5)
+areas = (ra_area("  Local Chat ", 2, 0, 1, 10, 20, 30, "  My BBS  ", "C:\\RA\\CHAT", 3)
+         + ra_area("Mail", 1, 0x80) + ra_area("Users", 3) + ra_area("Comp News", 4, 0x80, 7)
+         + ra_area("local chat", 9, 0, 255))
+put("ra_import", "messages", bytes([4, 2]) + slots + areas)
+put("ra_import", "messages_overwrite", bytes([2, 1]) + slots[:8] + areas[:224 * 2])
+put("ra_import", "messages_cut", bytes([8 | 16 | 4, 0]) + areas[:300])
+put("ra_import", "messages_short_config", bytes([32, 2]) + slots + areas[:224])
+groups = ra_group("Local", 10) + ra_group("Net", 20) + ra_group("Third", 30) + ra_group("", 1)
+put("ra_import", "groups", bytes([1 | 4]) + groups)
+put("ra_import", "groups_overwrite", bytes([1 | 2]) + groups)
+put("ra_import", "groups_cut", bytes([1 | 4 | 8 | 16]) + groups[:200])
+# The RemoteAccess layouts are the last three of records.h.
+put("records", "ra_area", bytes([35]) + areas[:224])
+put("records", "ra_config", bytes([36]) + bytes(1178) + slots)
+put("records", "ra_group", bytes([37]) + groups[:153])
+
+# AREAS.BBS: switches (1 message base entries, 2 only nodes, 4 overwrite,
+# 8 two areas there before), then the file.
+AREAS = ("; AREAS.BBS of a sample system\r\n"
+         "12  FIDO.SYSOP  2:250/1 7 .1 3:100/2 2:250/7\r\n"
+         "$C:\\SQUISH\\LOCAL  Local 2:250/9\r\n"
+         "!C:\\JAM\\GAMES\tGames\t250/3\r\n"
+         "P  NO.BASE\r\n"
+         "C:\\MSG\\NET Net 2:250/1.2 .3\r\n"
+         ";  a comment\r\n"
+         "\r\n"
+         "999 TOO.BIG 1:1/1\r\n")
+put("areas_bbs", "bases", "\x09" + AREAS)
+put("areas_bbs", "only_nodes", "\x0b" + AREAS)
+put("areas_bbs", "overwrite", "\x0c" + AREAS.replace("\r\n", "\n"))
+put("areas_bbs", "names_only", "\x00" + "first line\nFIDO.SYSOP 2:250/1\nLOCAL\n")
+
+# TICK210.CFG: the main address, then areas with their node lines.
+put("tick210", "tick210.cfg",
+    "; TICK 2.10 configuration\r\n"
+    "ZONE 2\r\nNET 250\r\nNODE 5\r\nPOINT 0\r\n"
+    "AREA C:\\FILES\\GAMES Games\r\n2:250/7 &\r\n2:250/9 * C H\r\n250/10\r\n"
+    "AREA \\FILES\\UTIL Utilities.Area\r\n\t2:250/7\r\n"
+    "AREA C:\\FILES\\GAMES2 games\r\n2:250/11\r\n\x1a")
+put("tick210", "point.cfg", "zone 1\nnet 100\npoint 3\nnode 2\narea d:\\tic\\nodiff NODEDIFF\n1:100/1\n")
+put("tick210", "outside.cfg", "AREA /srv/files FILES\nAREA ..\\UP UP\n1:1/1\n")
+
+# TW.DSK: the seeds in corpus/tw_dsk/ are desktops saved by twedit itself
+# (the file after its signature): the clipboard alone; an editor, the
+# calendar, the calculator, the character map and two histories; a dialog
+# of every kind of control; and the second cut short. The stream encoding
+# of the windows is the build's own, so they are not written here.

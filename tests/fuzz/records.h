@@ -19,6 +19,7 @@
 #include "db/fido_records.h"
 #include "db/index_records.h"
 #include "db/manual_records.h"
+#include "db/ra_records.h"
 #include "db/system_user.h"
 #include "db/tic_records.h"
 #include "db/uucp_records.h"
@@ -32,7 +33,8 @@ using FuzzedRecords =
                TDeskSettings, TFolder, TGroup, TListUser, TFaxUser, TFaxPhoneEntry, TNetAlias,
                TFolderAlias, TFidoNode, TOriginLine, TCrcIndexRec, TAddressIndexRec,
                TNameIndexRec, TLetterIndexRec, TFolderIndexRec, TListsIndexRec, TNodeIndexRec,
-               TUserIndexRec, TNodelistStamp, TOldFaxPhoneEntry, TDocLine, TDocIndexEntry>;
+               TUserIndexRec, TNodelistStamp, TOldFaxPhoneEntry, TDocLine, TDocIndexEntry,
+               TRaMessageArea, TRaConfig, TRaGroup>;
 
 // The codec of a record whichever way it is spelled: Encode or EncodeTo,
 // a static Decode or DecodeFrom, kSize or kEncodedLength.
