@@ -1,5 +1,7 @@
 #include "setup/ui/navigation.h"
 
+#include <stdexcept>
+
 #include "setup/ui/label_registry.h"
 #include "setup/ui/menu.h"
 
@@ -54,7 +56,19 @@ void OpenItem(SetupState& state, const NavMenu& menu, int index, int x, int y) {
     (*fn)(state, x, y);
     return;
   }
-  ShowNotAvailable();
+  throw std::logic_error("no screen for item " + item_id);
+}
+
+// The item numbers (indexes) of a navigation menu's rows before its last
+// one (Quit); rows with nothing after their "[xyz] " are gaps, never chosen.
+std::vector<int> ItemsBeforeQuit(const NavMenu& menu) {
+  LabelTable t = menu.table();
+  std::vector<int> items;
+  for (size_t i = 0; i < t.labels.size(); ++i)
+    if (t.labels[i].size() > LabelId(menu.id.substr(0, 2), int(i)).size() + 1)
+      items.push_back(int(i));
+  if (!items.empty()) items.pop_back();
+  return items;
 }
 
 }  // namespace
@@ -81,7 +95,34 @@ void OpenScreen(SetupState& state, std::string_view id, int x, int y) {
     RunNavigationMenu(state, *menu, x, y);
     return;
   }
-  ShowNotAvailable();
+  throw std::logic_error("no screen " + std::string(id));
+}
+
+const std::vector<TopMenuScreen>& TopMenuScreens() {
+  static const std::vector<TopMenuScreen> items = {
+      {'W', "000", 0, 1}, {'F', "020", 0, 0}, {'U', "0B0", 0, 1},  {'T', "180", 0, 0},
+      {'Y', "2A0", 0, -1}, {'R', "320", 0, 6}, {'L', "3E0", 0, 2}, {'N', "400", 0, 4},
+      {'I', "440", 0, 10}, {'C', "460", 0, 11},
+  };
+  return items;
+}
+
+std::vector<NamedScreen> ScreensNamedByMenus() {
+  std::vector<NamedScreen> named;
+  for (const TopMenuScreen& t : TopMenuScreens())
+    named.push_back({std::string(t.id), false, "the top menu"});
+  for (const NavMenu& m : Menus()) {
+    for (int i : ItemsBeforeQuit(m)) {
+      char item = kItemChars[size_t(i)];
+      const NavItem* nav = ItemOf(m, item);
+      std::string from = "[" + std::string(m.id) + "]";
+      if (nav && !nav->screen.empty())
+        named.push_back({std::string(nav->screen), false, from});
+      else
+        named.push_back({std::string(m.id.substr(0, 2)) + item, true, from});
+    }
+  }
+  return named;
 }
 
 void RunNavigationMenu(SetupState& state, const NavMenu& menu, int x, int y) {

@@ -33,8 +33,28 @@ struct NavMenu {
 const NavMenu* FindNavMenu(std::string_view id);
 
 // Opens the screen or menu `id` at (x, y): a registered screen first, then
-// a navigation menu of the tree, else the box saying it is not available.
+// a navigation menu of the tree. A number that nothing answers to is a
+// fault of the build (MissingScreens finds it before the program starts):
+// std::logic_error.
 void OpenScreen(SetupState& state, std::string_view id, int x, int y);
+
+// The items of the top menu that open a screen or menu: the item's key,
+// the number opened and its place beside the menu.
+struct TopMenuScreen {
+  char key;
+  std::string_view id;
+  int dx, dy;
+};
+const std::vector<TopMenuScreen>& TopMenuScreens();
+
+// What the top menu and the navigation menus name: a screen or menu
+// number, or (item) an item number answered by a registered item.
+struct NamedScreen {
+  std::string id;
+  bool item = false;
+  std::string from;  // "the top menu", "[0B0]"
+};
+std::vector<NamedScreen> ScreensNamedByMenus();
 
 // Runs a navigation menu at (x, y) until ESC, Left or its last item.
 void RunNavigationMenu(SetupState& state, const NavMenu& menu, int x, int y);

@@ -68,6 +68,4 @@ void ClearScreenRegistry() {
   Installer() = nullptr;
 }
 
-void ShowNotAvailable() { ErrorBox(18, 12, kNotAvailableText); }
-
 }  // namespace tw

@@ -1,8 +1,10 @@
 #include "setup/ui/setup_app.h"
 
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "core/config.h"
 #include "core/console_io.h"
@@ -91,13 +93,9 @@ void DrawDesk() {
     for (int x = 1; x <= Screen::kWidth; ++x) s.Put(x, y, Cell{0xB1, Attr(kDarkGrey, kBlack)});
 }
 
+// The colour screen [460], whose palette the program takes at once.
 void ColourScreen(SetupState& st, MenuWindow& top, int x, int y) {
-  const ScreenFn* fn = FindScreen("460");
-  if (!fn) {
-    ShowNotAvailable();
-    return;
-  }
-  (*fn)(st, x, y);
+  OpenScreen(st, "460", x, y);
   SetMenuPalette(top, st.palette);
   WritePalette(st.config_dir, st.palette);
 }
@@ -127,21 +125,18 @@ bool MainLoop(SetupState& st) {
     if (!st.may_configure() && !esc && key != 'E' && key != 'W' && key != 'X') continue;
     int x = top->x + 3, y = top->y;
     bool opened = true;
-    switch (key) {
-      case 'W': OpenScreen(st, "000", x, y + 1); break;
-      case 'F': OpenScreen(st, "020", x, y); break;
-      case 'U': OpenScreen(st, "0B0", x, y + 1); break;
-      case 'T': OpenScreen(st, "180", x, y); break;
-      case 'Y': OpenScreen(st, "2A0", x, y - 1); break;
-      case 'R': OpenScreen(st, "320", x, y + 6); break;
-      case 'L': OpenScreen(st, "3E0", x, y + 2); break;
-      case 'N': OpenScreen(st, "400", x, y + 4); break;
-      case 'I': OpenScreen(st, "440", x, y + 10); break;
-      case 'C': ColourScreen(st, *top, x, y + 11); break;
-      case 'E': RunLogin(st); break;
-      case 'S': ShellToDos(st); break;
-      default: opened = false; break;
-    }
+    auto screen = std::find_if(TopMenuScreens().begin(), TopMenuScreens().end(),
+                               [&](const TopMenuScreen& t) { return t.key == key; });
+    if (screen != TopMenuScreens().end() && screen->id == "460")
+      ColourScreen(st, *top, x + screen->dx, y + screen->dy);
+    else if (screen != TopMenuScreens().end())
+      OpenScreen(st, screen->id, x + screen->dx, y + screen->dy);
+    else if (key == 'E')
+      RunLogin(st);
+    else if (key == 'S')
+      ShellToDos(st);
+    else
+      opened = false;
     if (opened) SetMenuRedraw(*top);
     if (esc || key == 'X') {
       SaveAnswer answer = st.modified ? SaveDialogue(st) : SaveAnswer::kLeave;
@@ -239,10 +234,7 @@ ProgramEnd SetupMain(const std::vector<std::string>& args, TerminalBackend& back
     if (std::string why = ConfigAtRisk(st, load, last_note); !why.empty())
       return EndUnsaved(fs, why);
     const InstallerFn* installer = FindInstaller();
-    if (!installer) {
-      ErrorBox(18, 12, kInstallerNotAvailableText);
-      return EndSequence(st, fs);
-    }
+    if (!installer) throw std::logic_error("no installer");
     if (!(*installer)(st)) return EndSequence(st, fs);
     if (!FileExists(st.config_dir + kConfigFileName)) SaveConfig(st.config_dir, st.cfg, st.status);
   } else {

@@ -7,7 +7,9 @@
 // registers under its item identifier ("028", "2AB"). A menu of the tree
 // whose number is registered is replaced as a whole by the registered
 // screen (the FIDO menu "020", for instance, has a value column of its own).
-// Whatever is not registered shows that its screen is not available yet.
+// Every number a menu item names must be registered; MissingScreens
+// (setup/engine/screen_check.h) lists any that is not, and the program
+// refuses to start with one.
 //
 // A screen file registers itself while the program starts, so that adding
 // a screen means adding a file and touching no shared list:
@@ -89,11 +91,5 @@ std::vector<std::string> DuplicateRegistrations();
 using InstallerFn = std::function<bool(SetupState& state)>;
 void SetInstaller(InstallerFn fn);
 const InstallerFn* FindInstaller();
-inline constexpr const char* kInstallerNotAvailableText =
-    "The installer is not available yet. Press ESC";
-
-// The box shown for an item whose screen is not available yet.
-void ShowNotAvailable();
-inline constexpr const char* kNotAvailableText = "This screen is not available yet. Press ESC";
 
 }  // namespace tw

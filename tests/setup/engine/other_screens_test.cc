@@ -171,7 +171,7 @@ TEST_F(OtherScreensTest, ColoursChangeAtOnceAndAreWrittenWhenLeft) {
   ASSERT_GT(x, 0);
   EXPECT_EQ(after_f1.At(x, row).attr, Attr(1, kWhite));  // entry 1 stepped once
   // F1 opened no help here, and the top menu has the new palette.
-  EXPECT_FALSE(AnyFrameWith(r, "not available"));
+  EXPECT_FALSE(AnyFrameWith(r, "F10 to print"));
   const ScreenImage& top = r.frames.back();
   int exit_row = top.FindRow("Exit");
   EXPECT_EQ(top.At(6, exit_row).attr, Attr(2, kWhite));  // the "E" of Exit: item text
@@ -188,7 +188,7 @@ TEST_F(OtherScreensTest, EveryItemOfTheseMenusOpensSomething) {
       "LN{ESC}{ESC}"
       "C{ESC}"
       "{ESC}");
-  EXPECT_FALSE(AnyFrameWith(r, kNotAvailableText));
+  EXPECT_EQ(r.error, "") << "an item opened nothing";
   for (const char* shown :
        {"TIC DIFF", "File base Path", "Areas Flag 2", "AreaName", "RAID Password",
         "Description of group A", "Alias 8", "ATTACH database", "TIC Banner", "6 - GZ",

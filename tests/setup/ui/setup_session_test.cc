@@ -333,16 +333,8 @@ TEST_F(RequestSessionTest, AFailedPassIsShownUntilEscAndItsRequestKept) {
   EXPECT_TRUE(FileExists(uucp_ + "UVIP_1.NOW"));
 }
 
-TEST_F(SessionTest, InstallReachesTheNotAvailableBox) {
-  SetupSessionResult r = Run("{ESC}", {"install"});
-  EXPECT_EQ(r.exit_code, 0);
-  ASSERT_EQ(r.frames.size(), 1u);
-  EXPECT_TRUE(r.frames[0].Contains(kInstallerNotAvailableText));
-}
-
 TEST_F(SessionTest, EveryTopMenuItemOpensAndReturns) {
-  // Each submenu or screen is opened and left with ESC (the boxes of the
-  // screens that are not available close with ESC too).
+  // Each submenu or screen is opened and left with ESC.
   SetupSessionResult r = Run("W{ESC}F{ESC}U{ESC}T{ESC}Y{ESC}R{ESC}L{ESC}N{ESC}I{ESC}C{ESC}X{ESC}XN");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(r.keys_left_over);
