@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/dates.h"
 #include "platform/clock.h"
 #include "tui/palette.h"
 
@@ -15,18 +16,6 @@ constexpr const char* kMonthNames[12] = {"January   ", "February  ", "March     
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 }  // namespace
-
-int DayOfWeek(int day, int month, int year) {
-  if (month < 3) {
-    month += 10;
-    --year;
-  } else {
-    month -= 2;
-  }
-  int c = year / 100, y = year % 100;
-  int w = ((26 * month - 2) / 10 + day + y + y / 4 + c / 4 - 2 * c) % 7;
-  return w < 0 ? w + 7 : w;
-}
 
 int DaysInMonth(int month, int year) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

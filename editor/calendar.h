@@ -6,8 +6,6 @@
 
 namespace tw::editor {
 
-// Weekday of a date, Sunday 0, by the Gregorian calendar.
-int DayOfWeek(int day, int month, int year);
 int DaysInMonth(int month, int year);
 
 class MonthView : public tui::View {

@@ -9,16 +9,14 @@ namespace tw {
 namespace {
 
 struct Registration {
-  Registration() { RegisterSetupExtras(); }
+  Registration() {
+    RegisterInstaller();
+    RegisterManual();
+  }
 };
 const Registration kRegistration;
 
 }  // namespace
-
-void RegisterSetupExtras() {
-  RegisterInstaller();
-  RegisterManual();
-}
 
 std::optional<std::string> AskText(int x, int y, std::string_view prompt, int capacity,
                                    int width) {

@@ -1,7 +1,6 @@
 // The parts of twsetup beside its menu screens: the installer, the manual
 // (F1 and the information menu) and the fax phone books. They register
-// themselves when the program starts; a test that cleared the registry
-// registers them again with RegisterSetupExtras.
+// themselves when the program starts.
 #pragma once
 
 #include <optional>
@@ -9,8 +8,6 @@
 #include <string_view>
 
 namespace tw {
-
-void RegisterSetupExtras();
 
 // A text typed in a box at (x, y) after `prompt`: at most `capacity`
 // characters, `width` of them shown; nothing after ESC.

@@ -46,14 +46,6 @@ bool IsHeading(const std::string& line) {
   return line.size() >= 8 && line.compare(0, 4, ".. [") == 0 && line[7] == ']';
 }
 
-std::string DirOf(std::string_view path) { return DirectoryOf(path); }
-
-// Writes `bytes` as `path` through a temporary file.
-void Replace(const std::string& path, const std::string& bytes) {
-  FileReplacement r = FileReplacement::Begin(path);
-  r.file().Write(bytes);
-  r.Commit();
-}
 
 }  // namespace
 
@@ -76,10 +68,10 @@ std::string WriteManualSource(std::string_view path, std::string_view text) {
   try {
     std::optional<std::string> old = ReadWholeFile(target);
     if (old && *old != text) {
-      std::string backup = DirOf(target) + kManualSourceBackupFileName;
-      Replace(backup, *old);
+      std::string backup = DirectoryOf(target) + kManualSourceBackupFileName;
+      WriteFileAtomic(backup, *old);
     }
-    Replace(target, std::string(text));
+    WriteFileAtomic(target, std::string(text));
   } catch (const DosError& e) {
     return FileErrorText(e.code());
   }
@@ -133,8 +125,8 @@ CompileResult CompileManual(std::string_view source_path, std::string_view dir) 
       section->lines = uint16_t(std::min<size_t>(loose, 0xFFFF));
     }
     close_section();
-    Replace(AddBackslash(dir) + kManualFileName, doc);
-    Replace(AddBackslash(dir) + kManualIndexFileName, idx);
+    WriteFileAtomic(AddBackslash(dir) + kManualFileName, doc);
+    WriteFileAtomic(AddBackslash(dir) + kManualIndexFileName, idx);
   } catch (const DosError& e) {
     result.error = IoErrorReason(e, "the manual");
     result.sections = 0;

@@ -125,8 +125,9 @@ GlobalResult RunGlobal(const TConfig& cfg, const TFolder& tmpl, const GlobalOpti
     FolderWork work(cfg, false);
     const Field& group = *TFolder::Layout().Find("group");
     for (size_t i = 0; i < work.count(); ++i) {
-      if (DecodeFixed16(work.Bytes(i) + group.offset) != options.group) continue;
-      TFolder area = work.Get(i);
+      const uint8_t* record = work.Bytes(i);
+      if (DecodeFixed16(record + group.offset) != options.group) continue;
+      TFolder area = TFolder::Decode(record);
       ApplyGlobal(area, tmpl, options);
       work.Put(i, area);
       ++result.changed;

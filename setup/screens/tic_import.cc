@@ -18,16 +18,7 @@ void Error(std::string_view text) { ErrorNear(ValuePlace{kBoxX - 1, kBoxY - 2, 4
 
 // "Y" goes on; Enter, "N" and ESC do not.
 bool ConfirmReplace() {
-  ScreenGuard guard;
-  MessageBox(true, kBoxX, kBoxY, kWhite, kBlue, kYellow, kBlue, kBlack, false,
-             "Previous config will be deleted. Continue? y/N");
-  for (;;) {
-    KeyEvent k = WaitKey();
-    if (k.extended()) continue;
-    char c = char(k.key.ch);
-    if (c == 'Y' || c == 'y') return true;
-    if (c == 13 || c == 27 || c == 'N' || c == 'n') return false;
-  }
+  return AskYesNo(kBoxX, kBoxY, "Previous config will be deleted. Continue? y/N", false);
 }
 
 void RunImport(SetupState& st, int, int) {

@@ -12,7 +12,12 @@ namespace tw {
 namespace {
 
 std::string g_program_dir;
-ManualViewer g_viewer;
+// Set while the program starts (by another file's static object), so kept
+// in a function: it exists before its first use whatever the order.
+ManualViewer& Viewer() {
+  static ManualViewer viewer;
+  return viewer;
+}
 
 constexpr int kDay = 8640000;  // hundredths of a second
 
@@ -143,7 +148,7 @@ void Move(MenuWindow& m, uint8_t scan_code) {
 }
 
 bool ManualAvailable(const std::string& dir) {
-  return g_viewer && FileExists(dir + "TW.DOC") && FileExists(dir + "TWDOC.IDX");
+  return Viewer() && FileExists(dir + "TW.DOC") && FileExists(dir + "TWDOC.IDX");
 }
 
 MenuChoice Finish(MenuChoice r) {
@@ -157,7 +162,7 @@ MenuChoice Finish(MenuChoice r) {
 bool MenuChoice::Is(char c) const { return result != 0 && Upper(result) == Upper(c); }
 
 void SetMenuProgramDir(std::string_view dir) { g_program_dir = std::string(dir); }
-void SetManualViewer(ManualViewer viewer) { g_viewer = std::move(viewer); }
+void SetManualViewer(ManualViewer viewer) { Viewer() = std::move(viewer); }
 
 std::unique_ptr<MenuWindow> OpenMenu(std::string_view banner, const MenuOptions& options, int x,
                                      int y, const Palette& palette, const MenuLabels& labels,
@@ -352,7 +357,7 @@ MenuChoice ReadMenuChoice(MenuWindow& m) {
     if (sc == scan::kF1 && m.options.f1_help) {
       if (ManualAvailable(m.program_dir)) {
         // The item's identifier; an item without a help line has one too.
-        g_viewer(m.items[size_t(m.current - 1)].id, m.program_dir);
+        Viewer()(m.items[size_t(m.current - 1)].id, m.program_dir);
         r.extended = false;  // the next key is read afresh
         r.code = 0;
         continue;

@@ -65,7 +65,6 @@ const ScreenFn* FindItem(std::string_view id) { return Find(Items(), BuiltinItem
 void ClearScreenRegistry() {
   Screens().clear();
   Items().clear();
-  Installer() = nullptr;
 }
 
 }  // namespace tw

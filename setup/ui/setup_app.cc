@@ -339,8 +339,6 @@ SetupSessionResult RunSetupSession(const SetupSessionOptions& options) {
   return result;
 }
 
-void RunEditorOn(SetupState& state, const std::string& path) { RunEditor(state, path); }
-
 namespace {
 
 // The shell's name (a host name) as a box on one row can show it.

@@ -43,10 +43,6 @@ struct SetupSessionResult {
 };
 SetupSessionResult RunSetupSession(const SetupSessionOptions& options);
 
-// Runs ExternalEditor on `path` (a DOS or host path) with the screen saved
-// around it; see setup/ui/text_files.h for how the editor is found.
-void RunEditorOn(SetupState& state, const std::string& path);
-
 // Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh).
 void ShellToDos(SetupState& state);
 

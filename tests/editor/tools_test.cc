@@ -1,5 +1,6 @@
 // The desk tools: the calculator's arithmetic and its buttons, the
 // calendar's months and keys, the character map's grid and info line.
+#include "core/dates.h"
 #include "editor/calculator.h"
 #include "editor/calendar.h"
 #include "editor/char_map.h"

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string list = PutScratchFile("NODELIST.001", text);
   const std::string node_path = Scratch() + "NODES/";
+  (void)MakeDirectory(node_path);
   NodelistCompiler work;
   work.show_progress = false;
   if (CompileNodelist('A', "2:250/1", node_path, list, "", work) != kCompileOk) return 0;

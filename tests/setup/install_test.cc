@@ -188,7 +188,6 @@ class InstallSessionTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    RegisterSetupExtras();
     dist_ = std::string(TW_SOURCE_DIR) + "/dist/";
     setenv(kDistributionDirVariable, dist_.c_str(), 1);
   }

@@ -163,7 +163,6 @@ class ManualSessionTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    RegisterSetupExtras();
     unsetenv(kPrinterVariable);
   }
   void TearDown() override {

@@ -228,7 +228,6 @@ class PhoneBookSessionTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    RegisterSetupExtras();
     fax_ = dir() + "fax/";
     ASSERT_EQ(MakeDirectory(fax_), 0);
     SaveConfigWith([&](TConfig& cfg) { cfg.FaxDirectory = fax_; });

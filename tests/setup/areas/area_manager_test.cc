@@ -19,13 +19,18 @@ class AreaManagerTest : public AreaTest {
 
 TEST_F(AreaManagerTest, EveryItemOpensAScreen) {
   SaveCfg();
-  for (const char* keys : {"A{ESC}", "G{ESC}", "D{ESC}", "N{ESC}", "B{ESC}", "I{ESC}", "E{ESC}"}) {
-    SetupSessionResult r = Run(std::string("R") + keys + kOut);
-    EXPECT_EQ(r.error, "") << keys;
-  }
-  for (const char* keys : {"A{ESC}", "M{ESC}", "G{ESC}"}) {
-    SetupSessionResult r = Run(std::string("RI") + keys + "{ESC}" + kOut);
-    EXPECT_EQ(r.error, "") << keys;
+  struct Case {
+    const char* keys;
+    const char* shown;  // on the screen the item opens
+  } cases[] = {
+      {"RA{ESC}", "Hudson Board"},    {"RG{ESC}", "Group Number"}, {"RD{ESC}", "News Name"},
+      {"RN{ESC}", "Sysop level"},     {"RB{ESC}", "Execute!"},     {"RI{ESC}", "MGROUPS.RA"},
+      {"RE{ESC}", "\\TW\\AREAS.BBS"}, {"RIA{ESC}{ESC}", "Only Nodes"},
+      {"RIM{ESC}{ESC}", "CONFIG.RA"}, {"RIG{ESC}{ESC}", "\\RA\\MGROUPS.RA"},
+  };
+  for (const Case& c : cases) {
+    SetupSessionResult r = Run(std::string(c.keys) + kOut);
+    EXPECT_TRUE(AnyFrameWith(r, c.shown)) << c.keys;
   }
 }
 

@@ -36,8 +36,9 @@ TEST(AreasBbsLine, EntriesOfALine) {
       {"## PASS", true, "PASS", 1, 0, "", ""},
       {"C:\\MSG\\AREA AREA", true, "AREA", 0, 0, "C:\\MSG\\AREA\\", ""},
       {"AREA 2:123/456 789 .1", false, "AREA", 1, 0, "", "2:123/456 2:123/789 2:123/789.1"},
+      // Each node once: the second 2:1/1.5 is dropped.
       {"AREA 2:1/1.5 .6 7 3:9/9 10/1 2:1/1.5", false, "AREA", 1, 0, "",
-       "2:1/1.5 2:1/1.6 2:1/7 3:9/9 3:10/1 2:1/1.5"},
+       "2:1/1.5 2:1/1.6 2:1/7 3:9/9 3:10/1"},
       {"AREA 789 .1 X 2:1/1 - 2:1/1", false, "AREA", 1, 0, "", "2:1/1"},  // short forms need a node
       {"\t 12\tTABS  2:1/1  \t", true, "TABS", 1, 12, "", "2:1/1"},
       {"P", true, nullptr, 0, 0, "", ""},
@@ -55,13 +56,7 @@ TEST(AreasBbsLine, EntriesOfALine) {
     EXPECT_EQ(e->area_type, c.type) << c.line;
     EXPECT_EQ(e->board, c.board) << c.line;
     EXPECT_EQ(e->base_path, c.base) << c.line;
-    // The last duplicate of 2:1/1.5 is dropped: each node once.
-    std::string links = Links(e->links);
-    if (std::string(c.links).ends_with(" 2:1/1.5")) {
-      EXPECT_EQ(links, "2:1/1.5 2:1/1.6 2:1/7 3:9/9 3:10/1") << c.line;
-    } else {
-      EXPECT_EQ(links, c.links) << c.line;
-    }
+    EXPECT_EQ(Links(e->links), c.links) << c.line;
   }
 }
 

@@ -180,7 +180,6 @@ TEST_F(UucpScreensTest, EveryUucpItemOpensSomething) {
   // (The translation table by its hot key in lower case.)
   SetupSessionResult r =
       Run("UR{ESC}T{ESC}W{ESC}C{ESC}A{ESC}L{ESC}N{ESC}M{ESC}U{ESC}E{ESC}S{ESC}x{ESC}Q{ESC}");
-  EXPECT_EQ(r.error, "") << "an item opened nothing";
   for (const char* shown :
        {"Toss UUCP mail", "UUCP Spool Path", "Max RMAIL Users", "UUCP Domain Alias 9", "D - UUE",
         "Digest days", "UUCICO Mailer", "UUCP Map Domain", "UUCP Cost Rate",

@@ -11,6 +11,7 @@
 
 #include "core/config.h"
 #include "setup/ui/setup_app.h"
+#include "setup/ui/text_files.h"
 #include "ui_fixture.h"
 
 namespace tw {
@@ -41,7 +42,7 @@ TEST_F(UiTest, CtrlCInTheShellOrTheEditorReachesTheChildAlone) {
       {"external editor",
        [&](SetupState& st) {
          st.cfg.ExternalEditor = child;
-         RunEditorOn(st, dir() + "A.TXT");
+         RunEditor(st, dir() + "A.TXT");
        }},
   };
   struct sigaction count {}, previous {};
