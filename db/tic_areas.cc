@@ -317,7 +317,8 @@ uint16_t NodeLineFlags(std::string_view rest) {
 
 }  // namespace
 
-Tick210Config ParseTick210(std::string_view text) {
+Tick210Config ParseTick210(std::string_view file) {
+  const std::string_view text = DosText(file);  // a Ctrl-Z ends the text
   Tick210Config out;
   unsigned zone = 0, net = 0, node = 0, point = 0;
   std::map<std::string, size_t> by_name;
@@ -331,7 +332,7 @@ Tick210Config ParseTick210(std::string_view text) {
     at = end + 1;
     std::replace(line.begin(), line.end(), '\t', ' ');
     line.erase(std::remove_if(line.begin(), line.end(),
-                              [](char c) { return c == '\r' || c == '\x1A'; }),
+                              [](char c) { return c == '\r'; }),
                line.end());
     line = TrimText(line);
     if (line.empty() || line[0] == ';') continue;

@@ -93,7 +93,6 @@ class Group : public View {
   friend class View;
   void ResetCurrent();
   void AttachChild(View* v);
-  void DetachChild(View* v);
 
   std::vector<std::unique_ptr<View>> children_;
   View* current_ = nullptr;

@@ -290,6 +290,8 @@ TEST(Tick210, MainNodeFromTheLinesBeforeTheFirstArea) {
       {"ZONE 2\nNET 100\nAREA C:\\F X\nNODE 5\n", "", ""},  // after the first area: a node line
       {"; ZONE 2\nZONE   2 9\nNET 100\nNODE 5\nAKA 1:1/1\nAREA C:\\F X\n", "2:100/5", "2:100/5.1"},
       {"ZONE two\nNET 100\nNODE 5\nAREA C:\\F X\n", "", ""},
+      // A Ctrl-Z ends the text: what stands after it is not read.
+      {"ZONE 2\nNET 100\x1A\nNODE 5\nAREA C:\\F X\n", "", ""},
   };
   for (const Case& c : cases) {
     Tick210Config t = ParseTick210(c.text);
