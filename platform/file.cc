@@ -1033,6 +1033,36 @@ std::optional<File> DirectoryHandle::MakeFile(std::string_view name, OpenMode mo
   return File::FromDescriptor(fd, dir_.host_path() + n);
 }
 
+namespace {
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return out;
+}
+}  // namespace
+
+FolderNames FolderNames::List(std::string_view dir, std::string_view pattern) {
+  FolderNames f;
+  std::vector<std::string> names = FindNames(std::string(dir) + std::string(pattern));
+  std::sort(names.begin(), names.end());  // the first of several spellings wins
+  for (std::string& n : names) f.Add(n);
+  return f;
+}
+
+std::optional<std::string> FolderNames::Find(std::string_view name) const {
+  std::string n(name);
+  if (exact_.count(n) != 0) return n;
+  auto it = by_upper_.find(UpperAscii(name));
+  if (it == by_upper_.end()) return std::nullopt;
+  return it->second;
+}
+
+void FolderNames::Add(std::string_view name) {
+  exact_.emplace(name);
+  by_upper_.emplace(UpperAscii(name), std::string(name));
+}
+
 std::vector<std::string> FindNames(std::string_view pattern) {
   if (!IsMappablePath(pattern)) return {};  // like a directory that does not exist
   auto [dir, pat] = SplitDirPattern(pattern);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -400,6 +402,26 @@ class DirectoryHandle {
  private:
   explicit DirectoryHandle(File dir) : dir_(std::move(dir)) {}
   File dir_;  // the open directory
+};
+
+// The names of a folder, listed once, for looking many names up in it as
+// the path mapping finds them (an exact match first, else the first in
+// name order that differs only in case). The path mapping itself lists the
+// whole folder for every name that is not there exactly, which for many
+// new files in a large folder costs a listing each.
+class FolderNames {
+ public:
+  // The files of `dir` whose names match the DOS `pattern`.
+  static FolderNames List(std::string_view dir, std::string_view pattern = "*");
+
+  // The name on disk of `name`, or nothing when the listing has none.
+  std::optional<std::string> Find(std::string_view name) const;
+  // A file this program has just made under `name`.
+  void Add(std::string_view name);
+
+ private:
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> by_upper_;  // upper-cased to on disk
 };
 
 // A file mapped read-only into memory, for reading many small pieces in any

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/config.h"
@@ -70,11 +69,10 @@ class SpoolListings {
     Listing& l = listings_[dir->host_path()];
     int64_t stamp = dir->ChangeStamp();
     if (stamp == 0 || l.stamp != stamp) {
-      l.upper.clear();
-      for (const std::string& n : FindNames(DirectoryOf(path) + "*")) l.upper.insert(UpperText(n));
+      l.names = FolderNames::List(DirectoryOf(path));
       l.stamp = stamp;
     }
-    return l.upper.count(UpperText(name)) != 0 && FileExists(path);
+    return l.names.Find(name) && FileExists(path);
   }
 
   // A file this program has just put under `path`.
@@ -83,14 +81,14 @@ class SpoolListings {
     if (!dir) return;
     auto it = listings_.find(dir->host_path());
     if (it == listings_.end()) return;
-    it->second.upper.insert(UpperText(LastName(path)));
+    it->second.names.Add(LastName(path));
     it->second.stamp = dir->ChangeStamp();
   }
 
  private:
   struct Listing {
     int64_t stamp = 0;
-    std::unordered_set<std::string> upper;  // the names, upper-cased
+    FolderNames names;
   };
   std::unordered_map<std::string, Listing> listings_;  // by host directory
 };

@@ -1,12 +1,9 @@
 #include "uue/twuue.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/dates.h"
 #include "core/files.h"
@@ -98,22 +95,12 @@ std::string TooManyParts(std::string_view input, uint64_t parts) {
 // listing of the whole folder for every part.
 class PartFolder {
  public:
-  PartFolder(const std::string& dir, const std::string& stem) : dir_(dir) {
-    std::vector<std::string> names = FindNames(dir + stem + ".*");
-    std::sort(names.begin(), names.end());  // the first of several spellings, as found by path
-    for (std::string& n : names) {
-      exact_.insert(n);
-      by_upper_.emplace(UpperText(n), std::move(n));
-    }
-    handle_ = DirectoryHandle::Open(dir);
-  }
+  PartFolder(const std::string& dir, const std::string& stem)
+      : dir_(dir), names_(FolderNames::List(dir, stem + ".*")), handle_(DirectoryHandle::Open(dir)) {}
 
   // The part file's name on disk, or nothing when there is none.
   std::optional<std::string> Existing(const std::string& component) const {
-    if (exact_.count(component) != 0) return component;
-    auto it = by_upper_.find(UpperText(component));
-    if (it == by_upper_.end()) return std::nullopt;
-    return it->second;
+    return names_.Find(component);
   }
 
   const std::string& host_path() const {
@@ -132,8 +119,7 @@ class PartFolder {
 
  private:
   std::string dir_;
-  std::unordered_set<std::string> exact_;
-  std::unordered_map<std::string, std::string> by_upper_;
+  FolderNames names_;
   std::optional<DirectoryHandle> handle_;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 
 namespace tw {
 namespace {
@@ -204,6 +205,34 @@ TEST(FileTest, ReplacementOptionsDecideLinksAndFilesThatMayNotBeWritten) {
   all.replace_read_only = true;
   EXPECT_EQ(replace(dir.path() + "DIR", all), 5);
   EXPECT_TRUE(DirectoryExists(dir.path() + "DIR"));
+}
+
+TEST(FileTest, FolderNamesFindNamesAsThePathMappingDoes) {
+  TempDirectory dir;
+  // Made by their exact host names (the path mapping would take
+  // "Part.002" for the "part.002" already there).
+  for (const char* n : {"PART.001", "part.002", "Part.002", "OTHER.TXT"})
+    std::ofstream(dir.path() + n) << "x";
+  FolderNames names = FolderNames::List(dir.path(), "PART.*");
+  struct Case {
+    const char* name;
+    const char* found;  // nullptr: none
+  } cases[] = {
+      {"PART.001", "PART.001"}, {"part.001", "PART.001"},
+      {"part.002", "part.002"},  // exact first
+      {"PART.002", "Part.002"},  // else the first in name order
+      {"OTHER.TXT", nullptr},    // not listed: another pattern
+      {"PART.003", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> f = names.Find(c.name);
+    EXPECT_EQ(f.value_or("-"), c.found ? c.found : "-") << c.name;
+    if (c.found) {
+      EXPECT_EQ(HostPath(dir.path() + c.name), dir.path() + c.found) << c.name;
+    }
+  }
+  names.Add("PART.003");
+  EXPECT_EQ(names.Find("part.003").value_or("-"), "PART.003");
 }
 
 TEST(FileTest, WritePiecesWritesThemInOrder) {
