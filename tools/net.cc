@@ -178,10 +178,14 @@ void SendCostReports(NetmailSender& sender, const TConfig& config, const NetOpti
   ro.summary = o.summary;
   CostMarks marks = WriteCostReports(config, &list, ro, directory);
 
+  // The reports were made under their exact names in this run's folder:
+  // looked up there by name, not through the path mapping, which would
+  // list the folder for every user without a report.
+  std::optional<DirectoryHandle> folder = DirectoryHandle::Open(directory);
   std::vector<uint32_t> stored;
   for (size_t i = 0; i < list.size(); ++i) {
     std::string report = CostReportName(directory, i + 1);
-    if (!FileExists(report)) continue;
+    if (!folder || !folder->HasExactName(report.substr(directory.size()))) continue;
     if (!o.body_file.empty()) AppendFile(report, o.body_file, "");
     LogLine("Uucp Costs for " + list[i].user_name);
     if (!o.to_name_given) request->to_name = list[i].user_name;

@@ -123,7 +123,8 @@ TEST_F(DbEditorTest, AKeyThatExistsInOtherCaseMovesToItsRecord) {
   EXPECT_FALSE(AnyFrameWith(r, " 3/3"));
   EXPECT_EQ(Bytes(Fax("TWFAX_A.DAT")), before);
   // The record itself is not a duplicate of its own key: its case can be
-  // corrected.
+  // corrected (the name editor capitalises what is typed).
+  PutFaxUsers({"AMY ADAMS", "John Smith"});
   Run("NUNamy adams{ENTER}{ESC}{ESC}{ESC}");
   EXPECT_EQ(FaxNames(), (std::vector<std::string>{"Amy Adams", "John Smith"}));
 }
