@@ -302,9 +302,4 @@ void ApplyFieldDefaults(const RecordLayout& layout, void* record) {
   }
 }
 
-bool IsFieldOf(const RecordLayout& layout, const Field& field) {
-  return !layout.fields.empty() && &field >= layout.fields.data() &&
-         &field < layout.fields.data() + layout.fields.size();
-}
-
 }  // namespace tw

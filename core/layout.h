@@ -371,7 +371,4 @@ FieldSetResult SetFieldValue(void* record, const Field& field, size_t entry,
 // Assigns the defaults of the table (Field::default_text) to `record`.
 void ApplyFieldDefaults(const RecordLayout& layout, void* record);
 
-// True when `field` is one of the fields of `layout`.
-bool IsFieldOf(const RecordLayout& layout, const Field& field);
-
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "db/index_requests.h"
 
 #include <optional>
+#include <set>
 
 #include "core/coding.h"
 #include "core/files.h"
@@ -54,20 +55,27 @@ bool AreaIndexMissing(const TConfig& cfg) {
   return false;
 }
 
-// Why the list request NAME is not run, or empty when it is.
-std::string ListRefusal(const TConfig& cfg, const std::string& name) {
+// The List Userbase names of the areas in FOLDERS.TW, upper-cased.
+std::set<std::string> ListUserbases(const TConfig& cfg) {
   const DatabaseSpec& folders = Database(DatabaseId::kFolders);
   const Field& userbase = *TFolder::Layout().Find("list_userbase");
-  bool named = false;
+  std::set<std::string> names;
   std::optional<RecordFile> areas = RecordFile::Open(DatabasePath(folders, cfg), TFolder::kSize);
   if (areas) {
     areas->ForEach([&](size_t, const uint8_t* record) {
       std::string base = TrimText(DecodeString(record + userbase.offset, userbase.capacity));
-      named = !base.empty() && EqualsNoCase(base, name);
-      return !named;
+      if (!base.empty()) names.insert(UpperText(base));
+      return true;
     });
   }
-  if (!named) return name + " is not the List Userbase of an area in FOLDERS.TW";
+  return names;
+}
+
+// Why the list request NAME is not run, or empty when it is.
+std::string ListRefusal(const TConfig& cfg, const std::set<std::string>& userbases,
+                        const std::string& name) {
+  if (userbases.count(UpperText(name)) == 0)
+    return name + " is not the List Userbase of an area in FOLDERS.TW";
   std::string data = DatabasePath(Database(DatabaseId::kListUsers), cfg, name);
   std::optional<DirEntry> e = StatPath(data);
   if (!e || e->is_dir) return "there is no list database " + name + ".DAT";
@@ -126,10 +134,12 @@ IndexRequestReport ProcessIndexRequests(const TConfig& cfg, const PassProgress& 
   // What rewrites killed in an earlier run left goes first.
   RemoveDatabaseLeftovers(cfg);
   IndexRequestReport report;
+  std::optional<std::set<std::string>> userbases;
   for (const IndexRequest& r : FindIndexRequests(cfg)) {
     std::string request = r.path.empty() ? std::string() : NameAndExt(r.path);
     if (r.kind == IndexRequestKind::kList) {
-      if (std::string why = ListRefusal(cfg, r.name); !why.empty()) {
+      if (!userbases) userbases = ListUserbases(cfg);  // read once, for every list request
+      if (std::string why = ListRefusal(cfg, *userbases, r.name); !why.empty()) {
         report.refused.push_back(request + ": " + why + "; the request was left in place");
         continue;
       }

@@ -112,12 +112,6 @@ void RecordFile::Write(size_t n, const uint8_t* buf) {
   file_.WriteAt(uint64_t(n) * record_size_, buf, record_size_);
 }
 
-void RecordFile::WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t length) {
-  if (n >= count() || offset + length > record_size_)
-    throw std::out_of_range("part of record " + std::to_string(n) + " past its end");
-  file_.WriteAt(uint64_t(n) * record_size_ + offset, bytes, length);
-}
-
 void RecordFile::WriteRange(size_t first, size_t n, const uint8_t* buf) {
   if (first + n > count())
     throw std::out_of_range("records " + std::to_string(first) + ".. past the end");

@@ -76,9 +76,6 @@ class RecordFile {
   void Write(size_t n, const uint8_t* buf);
   // Adds a record after the last complete one; returns its number.
   size_t Append(const uint8_t* buf);
-  // Writes `length` bytes at `offset` inside complete record n and leaves
-  // the rest of it as it is on disk (a flag byte set in place).
-  void WritePart(size_t n, size_t offset, const uint8_t* bytes, size_t length);
   // Writes the n complete records from `first` on in place, in one piece
   // (flags of many records set at once after a ReadRange).
   void WriteRange(size_t first, size_t n, const uint8_t* buf);

@@ -58,17 +58,13 @@ class KeyList {
     uint8_t* key = chunks_.back().get() + used_;
     key[0] = uint8_t(n);
     Key k{{0, 0}, uint32_t(((chunks_.size() - 1) << kChunkBits) | used_), record};
-    // Upper-cased eight characters at a time, zeros after the key (most
-    // keys are short).
-    if (n <= kShortKey) {
-      uint64_t words[kShortKey / 8] = {};
-      Upper(field + 1, n, words, key + 1);
-      k.prefix[0] = BigEndian(words[0]), k.prefix[1] = BigEndian(words[1]);
-    } else {
-      uint64_t words[kMaxKey / 8 + 1] = {};
-      Upper(field + 1, n, words, key + 1);
-      k.prefix[0] = BigEndian(words[0]), k.prefix[1] = BigEndian(words[1]);
-    }
+    // Upper-cased eight characters at a time, zeros after the key; only
+    // the words the key and its first sixteen characters use are cleared
+    // (most keys are short).
+    uint64_t words[kMaxKey / 8 + 1];
+    std::fill_n(words, std::max<size_t>(2, (n + 7) / 8), 0);
+    Upper(field + 1, n, words, key + 1);
+    k.prefix[0] = BigEndian(words[0]), k.prefix[1] = BigEndian(words[1]);
     used_ += n + 1;
     keys_.push_back(k);
   }
@@ -83,7 +79,6 @@ class KeyList {
   }
 
  private:
-  static constexpr size_t kShortKey = 48;
   // The n characters at `from`, upper-cased, into `words` (zeroed, room
   // for n) and to `to`.
   static void Upper(const uint8_t* from, size_t n, uint64_t* words, uint8_t* to) {

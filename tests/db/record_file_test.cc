@@ -102,11 +102,6 @@ TEST_F(RecordFileTest, WriteInPlaceAndAppendKeepAPartialRecordLast) {
   f.Write(3, U(Rec(9)));  // the number after the last record appends
   EXPECT_EQ(Bytes(), Recs({7, 1, 8, 9}) + "par");
   EXPECT_THROW(f.Write(9, U(Rec(9))), std::out_of_range);
-  // A part of a record, in place.
-  f.WritePart(1, 6, U("42"), 2);
-  EXPECT_EQ(Bytes(), Recs({7, 42, 8, 9}) + "par");
-  EXPECT_THROW(f.WritePart(4, 0, U("x"), 1), std::out_of_range) << "the partial record is not one";
-  EXPECT_THROW(f.WritePart(0, 7, U("xy"), 2), std::out_of_range);
 }
 
 TEST_F(RecordFileTest, DeleteShiftsTheLaterRecordsAndKeepsTheTail) {
