@@ -19,13 +19,14 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-// A listing file: CR LF lines gathered and written in large pieces, under
-// a temporary name beside it until it is complete, so that a listing is
-// never found cut short (a kill leaves the old one).
+// A listing file: CR LF lines gathered and written in large pieces, as
+// the new version of the file (FileReplacement, not flushed: no other
+// program waits for it), so that a listing is never found cut short (a
+// kill leaves the old one).
 class Listing {
  public:
   explicit Listing(const std::string& name)
-      : temp_(TempFile::Create(DirectoryOf(name))), writer_(temp_.file()), name_(name) {
+      : out_(FileReplacement::Begin(name, NotFlushed())), writer_(out_.file()) {
     CrashPoint("dump.listing-made");
   }
   std::string& buffer() { return writer_.buffer(); }
@@ -37,14 +38,17 @@ class Listing {
   }
   void Close() {
     writer_.Flush();
-    temp_.file().Close();
-    if (int rc = temp_.ReplaceInto(name_); rc != 0) TW_THROW_DOS(rc, name_);
+    out_.Commit();
   }
 
  private:
-  TempFile temp_;
+  static ReplaceOptions NotFlushed() {
+    ReplaceOptions o;
+    o.flush = false;
+    return o;
+  }
+  FileReplacement out_;
   BufferedWriter writer_;
-  std::string name_;
 };
 
 // A named input that exists but is no ordinary file (a FIFO, a device)
